@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/ergebnis.hpp"
+
+namespace qv {
+
+struct HttpAntwort {
+    long status = 0;
+    // Header lines of the final response (after redirects) in arrival order, names as sent,
+    // values with surrounding blanks trimmed and otherwise byte for byte.
+    std::vector<std::pair<std::string, std::string>> kopfzeilen;
+    std::string rumpf;
+};
+
+// The first header of that name (case-insensitive), byte for byte.
+std::optional<std::string> erste_kopfzeile(const HttpAntwort& antwort, std::string_view name);
+
+struct HttpOptionen {
+    // One limit for connect, send, wait and body together.
+    std::chrono::milliseconds gesamt_timeout{10'000};
+    long max_umleitungen = 10;
+    // Refuse every scheme but https, also on redirects.
+    bool nur_https = false;
+    // Abort when the body grows beyond this many bytes (0: no limit).
+    std::size_t max_rumpf = 0;
+};
+
+// A blocking libcurl client: no user agent, no compression, "Accept: */*", system trust store.
+// Not shared between threads; each service creates its own.
+class HttpKlient final {
+public:
+    static Ergebnis<HttpKlient> erzeugen(HttpOptionen optionen = {});
+
+    HttpKlient(HttpKlient&&) noexcept;
+    HttpKlient& operator=(HttpKlient&&) noexcept;
+    ~HttpKlient();
+
+    // Extra request headers as "Name: value"; "Name;" sends a header with an empty value.
+    // A failure gives the client's own error text.
+    Ergebnis<HttpAntwort> get(const std::string& url, const std::vector<std::string>& kopfzeilen = {});
+
+private:
+    struct Impl;
+    explicit HttpKlient(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The registry reason phrase of an HTTP status, or nothing for an unregistered code.
+std::optional<std::string_view> grundtext(long status);
+
+}  // namespace qv

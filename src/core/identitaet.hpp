@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace qv::identitaet {
+
+inline constexpr std::string_view kProduktName = "Quorvalent";
+inline constexpr std::string_view kVersion = "0.6.0";
+inline constexpr std::string_view kIdentifier = "org.quorvalent.app";
+inline constexpr std::string_view kBeschreibung = "Quorvalent \u2014 Finanz- und Geopolitik-Briefing als Desktop-App";
+inline constexpr std::string_view kAutoren = "Quorvalent";
+inline constexpr std::string_view kPaketname = "app_quorvalent";
+
+}  // namespace qv::identitaet

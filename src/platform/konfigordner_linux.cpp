@@ -1,0 +1,22 @@
+#include "platform/konfigordner.hpp"
+
+#include <cstdlib>
+
+#include "core/identitaet.hpp"
+
+namespace qv::plattform {
+
+// Resolved by hand: the toolkit's own lookup yields "//.config" when HOME is unset.
+std::optional<std::filesystem::path> konfigordner() {
+    auto absolut = [](const char* wert) -> std::optional<std::filesystem::path> {
+        if (wert == nullptr || *wert == '\0') return std::nullopt;
+        std::filesystem::path p(wert);
+        if (!p.is_absolute()) return std::nullopt;
+        return p;
+    };
+    if (auto xdg = absolut(std::getenv("XDG_CONFIG_HOME"))) return *xdg / identitaet::kIdentifier;
+    if (auto home = absolut(std::getenv("HOME"))) return *home / ".config" / identitaet::kIdentifier;
+    return std::nullopt;
+}
+
+}  // namespace qv::plattform

@@ -1,0 +1,29 @@
+#include "core/http_klient.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Grundtext, RegistryPhrasesAndUnknownCodes) {
+    const struct {
+        long status;
+        const char* text;
+    } faelle[] = {{200, "OK"}, {304, "Not Modified"}, {404, "Not Found"}, {503, "Service Unavailable"},
+                  {599, nullptr}, {299, nullptr}};
+    for (const auto& f : faelle) {
+        const auto t = qv::grundtext(f.status);
+        if (f.text)
+            EXPECT_EQ(t.value_or("<none>"), f.text) << f.status;
+        else
+            EXPECT_FALSE(t.has_value()) << f.status;
+    }
+}
+
+TEST(ErsteKopfzeile, CaseInsensitiveFirstWins) {
+    qv::HttpAntwort a;
+    a.kopfzeilen = {{"ETag", "\"a\""}, {"etag", "\"b\""}};
+    EXPECT_EQ(qv::erste_kopfzeile(a, "etag").value(), "\"a\"");
+    EXPECT_FALSE(qv::erste_kopfzeile(a, "Server").has_value());
+}
+
+}  // namespace
