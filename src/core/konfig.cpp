@@ -35,9 +35,10 @@ strikt::Satz konfig_satz(AppKonfig& k) {
     };
 }
 
-// The seven values as JSON tokens, in file order.
-std::array<std::string, 7> werte(const AppKonfig& k) {
-    return {
+// The seven fields as JSON in file order; the two forms differ only in their spacing.
+std::string als_objekt(const AppKonfig& k, std::string_view einzug, std::string_view trenner,
+                       std::string_view doppelpunkt, std::string_view ende) {
+    const std::string werte[] = {
         strikt::als_json_text(k.quelle),
         strikt::als_json_text(k.basis_url),
         std::to_string(k.poll_sekunden),
@@ -46,6 +47,16 @@ std::array<std::string, 7> werte(const AppKonfig& k) {
         strikt::als_json_text(k.lokal_ordner),
         std::to_string(k.lokal_port),
     };
+    std::string aus = "{";
+    aus += einzug;
+    for (std::size_t i = 0; i < kFeldnamen.size(); ++i) {
+        if (i > 0) aus += trenner;
+        aus += strikt::als_json_text(kFeldnamen[i]);
+        aus += doppelpunkt;
+        aus += werte[i];
+    }
+    aus += ende;
+    return aus;
 }
 
 enum class Lesestand { gelesen, fehlt, unlesbar };
@@ -133,31 +144,11 @@ Ergebnis<std::string> konfig_als_json(const AppKonfig& konfig) {
     for (const std::string* t : {&konfig.quelle, &konfig.basis_url, &konfig.beim_schliessen, &konfig.lokal_ordner}) {
         if (!strikt::ist_utf8(*t)) return Fehler{"invalid UTF-8 in a text field"};
     }
-    auto w = werte(konfig);
-    std::string aus = "{\n";
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        if (i > 0) aus += ",\n";
-        aus += "  \"";
-        aus += kFeldnamen[i];
-        aus += "\": ";
-        aus += w[i];
-    }
-    aus += "\n}";
-    return aus;
+    return als_objekt(konfig, "\n  ", ",\n  ", ": ", "\n}");
 }
 
 std::string konfig_kompakt(const AppKonfig& konfig) {
-    auto w = werte(konfig);
-    std::string aus = "{";
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        if (i > 0) aus += ",";
-        aus += "\"";
-        aus += kFeldnamen[i];
-        aus += "\":";
-        aus += w[i];
-    }
-    aus += "}";
-    return aus;
+    return als_objekt(konfig, "", ",", ":", "}");
 }
 
 }  // namespace qv
