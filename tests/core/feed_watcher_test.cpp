@@ -5,11 +5,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
 #include "netz_hilfen.hpp"
+#include "testordner.hpp"
 
 namespace fs = std::filesystem;
 using testnetz::SkriptServer;
@@ -40,12 +40,7 @@ qv::HttpKlient klient() {
     return qv::HttpKlient::erzeugen(o).wert();
 }
 
-std::string lesen(const fs::path& p) {
-    std::ifstream ein(p, std::ios::binary);
-    std::ostringstream s;
-    s << ein.rdbuf();
-    return s.str();
-}
+std::string lesen(const fs::path& p) { return qv::test::datei_inhalt(p).value_or("<fehlt>"); }
 
 // ---- One fetch against a scripted server --------------------------------------------------
 
@@ -209,8 +204,7 @@ TEST(FeedAbrufen, SilentServerEndsAfterTheTotalTimeout) { langsamer_server(false
 class FeedZyklusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device r;
-        ordner_ = fs::temp_directory_path() / ("qv_feed_" + std::to_string(r()) + std::to_string(::getpid()));
+        ordner_ = testordner_.pfad();
         pfad_ = ordner_ / "org.quorvalent.app" / "app_status.json";
         server_ = std::make_unique<SkriptServer>([this](int, const std::string& kopf, int s) {
             std::lock_guard l(mutex_);
@@ -223,7 +217,6 @@ protected:
     }
     void TearDown() override {
         server_.reset();
-        fs::remove_all(ordner_);
     }
     void feed(std::string text, std::vector<std::string> kopf = {}, bool nicht_geaendert = false) {
         std::lock_guard l(mutex_);
@@ -245,6 +238,7 @@ protected:
         std::ofstream(pfad_, std::ios::binary) << text;
     }
 
+    qv::test::Testordner testordner_;
     fs::path ordner_, pfad_;
     std::unique_ptr<SkriptServer> server_;
     std::mutex mutex_;
