@@ -9,6 +9,7 @@
 #include <fstream>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,7 +36,8 @@ std::filesystem::path temp_name(const std::filesystem::path& ziel) {
 
 #if defined(_WIN32)
 
-Status atomar_schreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
+Status atomar_schreiben(const std::filesystem::path& ziel, std::string_view inhalt,
+                        std::optional<std::filesystem::perms>) {
     auto temp = temp_name(ziel);
     {
         std::ofstream aus(temp, std::ios::binary | std::ios::trunc);
@@ -58,7 +60,8 @@ Status atomar_schreiben(const std::filesystem::path& ziel, std::string_view inha
 
 #else
 
-Status atomar_schreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
+Status atomar_schreiben(const std::filesystem::path& ziel, std::string_view inhalt,
+                        std::optional<std::filesystem::perms> rechte) {
     auto temp = temp_name(ziel);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Fehler{os_text(errno)};
@@ -78,6 +81,7 @@ Status atomar_schreiben(const std::filesystem::path& ziel, std::string_view inha
         p += n;
         rest -= static_cast<std::size_t>(n);
     }
+    if (rechte && ::fchmod(fd, static_cast<mode_t>(*rechte) & 07777) != 0) return aufgeben(errno);
     if (::fsync(fd) != 0) return aufgeben(errno);
     if (::close(fd) != 0) {
         int fehler = errno;

@@ -7,9 +7,8 @@
 
 namespace qv {
 
-// Writes `inhalt` to a new file beside `ziel` with ziel's permissions and renames it over `ziel`,
-// so the program file is either the old one or the complete new one, never a torn mix.
-// On failure the new file is removed and `ziel` is untouched.
+// Replaces the program file as a whole, keeping its permissions: a crash or a failure leaves
+// the old program or the complete new one, never a torn mix that could not start.
 Status programm_ersetzen(const std::filesystem::path& ziel, std::string_view inhalt);
 
 }  // namespace qv

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "minisign_hilfe.hpp"
+#include "testordner.hpp"
 
 namespace {
 
@@ -93,23 +91,15 @@ class MinisignWerkzeug : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v minisign >/dev/null 2>&1") != 0) GTEST_SKIP() << "minisign fehlt";
-        ordner_ = std::filesystem::temp_directory_path() /
-                  ("qv-minisign-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(ordner_);
     }
-    void TearDown() override { std::filesystem::remove_all(ordner_); }
-    int sh(const std::string& befehl) { return std::system(("cd '" + ordner_.string() + "' && " + befehl).c_str()); }
-    std::string lesen(const char* name) {
-        std::ifstream in(ordner_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    int sh(const std::string& befehl) {
+        return std::system(("cd '" + ordner_.pfad().string() + "' && " + befehl).c_str());
     }
+    std::string lesen(const char* name) { return qv::test::datei_inhalt(ordner_.pfad() / name).value_or(""); }
     void schreiben(const char* name, const std::string& inhalt) {
-        std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
+        qv::test::datei_schreiben(ordner_.pfad() / name, inhalt);
     }
-    std::filesystem::path ordner_;
+    qv::test::Testordner ordner_;
 };
 
 TEST_F(MinisignWerkzeug, ToolSignsWeVerify) {

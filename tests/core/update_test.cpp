@@ -3,15 +3,14 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "core/programm_ersetzen.hpp"
 #include "core/update_manifest.hpp"
 #include "core/update_pruefung.hpp"
 #include "minisign_hilfe.hpp"
+#include "testordner.hpp"
 
 namespace {
 
@@ -260,22 +259,13 @@ TEST(UpdatePruefen, InstallFailureIsReported) {
 class ProgrammErsetzen : public ::testing::Test {
 protected:
     void SetUp() override {
-        ordner_ = std::filesystem::temp_directory_path() /
-                  ("qv-ersetzen-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::create_directories(ordner_);
-        ziel_ = ordner_ / "quorvalent";
-        std::ofstream(ziel_, std::ios::binary) << "alt";
+        qv::test::datei_schreiben(ziel_, "alt");
         std::filesystem::permissions(ziel_, std::filesystem::perms(0750));
     }
-    void TearDown() override { std::filesystem::remove_all(ordner_); }
-    std::string inhalt() const {
-        std::ifstream in(ziel_, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::filesystem::path ordner_, ziel_;
+    std::string inhalt() const { return qv::test::datei_inhalt(ziel_).value_or("<fehlt>"); }
+    qv::test::Testordner ordner;
+    const std::filesystem::path& ordner_ = ordner.pfad();
+    std::filesystem::path ziel_ = ordner_ / "quorvalent";
 };
 
 TEST_F(ProgrammErsetzen, ReplacesKeepingModeAndLeavesNoTempFile) {
@@ -292,7 +282,7 @@ TEST_F(ProgrammErsetzen, FailedRenameRemovesTheNewFile) {
     // A folder in the program's place makes the final rename fail even for root.
     const auto belegt = ordner_ / "belegt";
     std::filesystem::create_directory(belegt);
-    std::ofstream(belegt / "drin") << "x";
+    qv::test::datei_schreiben(belegt / "drin", "x");
     const auto s = qv::programm_ersetzen(belegt, "neu");
     EXPECT_FALSE(s.ok());
     EXPECT_TRUE(s.fehler().starts_with(belegt.string() + ": ")) << s.fehler();
