@@ -112,6 +112,7 @@ Ergebnis<HttpAntwort> HttpKlient::get(const std::string& url, const std::vector<
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &sammler);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.ca_buendel.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, o.ca_buendel.c_str());
     if (o.nur_https) {
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");

@@ -31,6 +31,8 @@ struct HttpOptionen {
     bool nur_https = false;
     // Abort when the body grows beyond this many bytes (0: no limit).
     std::size_t max_rumpf = 0;
+    // The only CA bundle trusted when set; empty keeps libcurl's built-in default.
+    std::string ca_buendel;
 };
 
 // A blocking libcurl client: no user agent, no compression, "Accept: */*", system trust store.

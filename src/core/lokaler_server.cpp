@@ -1,0 +1,229 @@
+#include "core/lokaler_server.hpp"
+
+#include <microhttpd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/identitaet.hpp"
+
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#endif
+
+namespace qv {
+
+std::string_view inhaltstyp(std::string_view relativer_pfad) {
+    const auto punkt = relativer_pfad.rfind('.');
+    const std::string_view endung =
+        punkt == std::string_view::npos ? relativer_pfad : relativer_pfad.substr(punkt + 1);
+    struct Eintrag {
+        std::string_view endung, typ;
+    };
+    static constexpr Eintrag tabelle[] = {
+        {"js", "text/javascript; charset=utf-8"},   {"css", "text/css; charset=utf-8"},
+        {"html", "text/html; charset=utf-8"},       {"json", "application/json; charset=utf-8"},
+        {"txt", "text/plain; charset=utf-8"},       {"ico", "image/x-icon"},
+        {"woff2", "font/woff2"},                    {"png", "image/png"},
+        {"jpg", "image/jpeg"},                      {"jpeg", "image/jpeg"},
+        {"svg", "image/svg+xml"},                   {"pdf", "application/pdf"},
+    };
+    for (const auto& e : tabelle)
+        if (e.endung == endung) return e.typ;
+    return "application/octet-stream";
+}
+
+Zielpruefung ziel_pruefen(std::string_view ziel) {
+    using Art = Zielpruefung::Art;
+    while (!ziel.empty() && ziel.front() == '/') ziel.remove_prefix(1);
+    if (ziel.empty()) return {Art::Datei, "index.html"};
+    if (ziel.find("..") != std::string_view::npos || ziel.find('\\') != std::string_view::npos)
+        return {Art::Verboten, {}};
+    // A drive letter is refused on every platform, so a folder behaves the same everywhere.
+    const auto buchstabe = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (ziel.size() >= 2 && buchstabe(ziel[0]) && ziel[1] == ':') return {Art::Verboten, {}};
+    const std::filesystem::path pfad(ziel);
+    if (pfad.is_absolute() || pfad.has_root_name() || pfad.has_root_directory()) return {Art::Verboten, {}};
+    if (ziel.back() == '/') return {Art::NichtGefunden, {}};
+    return {Art::Datei, std::string(ziel)};
+}
+
+namespace {
+
+void kopf_setzen(MHD_Response* antwort, const char* name, const char* wert) {
+    if (MHD_add_response_header(antwort, name, wert) != MHD_YES) throw std::logic_error("gültiger Header");
+}
+
+const std::string& server_kennung() {
+    static const std::string kennung =
+        std::string(identitaet::kProduktName) + "/" + std::string(identitaet::kVersion);
+    return kennung;
+}
+
+MHD_Response* leere_antwort() {
+    MHD_Response* a = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    if (a == nullptr) throw std::bad_alloc();
+    kopf_setzen(a, MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
+    return a;
+}
+
+// The whole file, or nothing for anything that is not a readable regular file. Checking the
+// type first keeps a named pipe in the folder from blocking the serving thread.
+std::optional<std::string> datei_lesen(const std::filesystem::path& pfad) {
+    std::error_code fehler;
+    if (!std::filesystem::is_regular_file(pfad, fehler)) return std::nullopt;
+    std::ifstream ein(pfad, std::ios::binary);
+    if (!ein) return std::nullopt;
+    ein.seekg(0, std::ios::end);
+    const auto groesse = ein.tellg();
+    if (groesse < 0) return std::nullopt;
+    ein.seekg(0, std::ios::beg);
+    std::string inhalt(static_cast<std::size_t>(groesse), '\0');
+    ein.read(inhalt.data(), groesse);
+    if (ein.gcount() != groesse) return std::nullopt;
+    // A file that grew since the size was taken is read to its end as well.
+    char rest[4096];
+    while (ein.read(rest, sizeof rest) || ein.gcount() > 0) inhalt.append(rest, static_cast<std::size_t>(ein.gcount()));
+    if (ein.bad()) return std::nullopt;
+    return inhalt;
+}
+
+void rumpf_freigeben(void* cls) { delete static_cast<std::string*>(cls); }
+
+// The library decodes percent-escapes by default; the folder is addressed byte for byte.
+size_t nicht_dekodieren(void*, MHD_Connection*, char* text) { return std::strlen(text); }
+
+struct Protokoll {
+    std::string letzte_meldung;
+};
+
+void protokollieren(void* cls, const char* format, va_list argumente) {
+    char puffer[512];
+    std::vsnprintf(puffer, sizeof puffer, format, argumente);
+    std::string meldung(puffer);
+    while (!meldung.empty() && (meldung.back() == '\n' || meldung.back() == '\r' || meldung.back() == '.'))
+        meldung.pop_back();
+    static_cast<Protokoll*>(cls)->letzte_meldung = std::move(meldung);
+}
+
+}  // namespace
+
+struct LokalerServer::Impl {
+    std::filesystem::path ordner;
+    MHD_Daemon* daemon = nullptr;
+    MHD_Response* verboten = nullptr;
+    MHD_Response* nicht_gefunden = nullptr;
+    Protokoll protokoll;
+    std::uint16_t port = 0;
+
+    ~Impl() {
+        if (daemon) MHD_stop_daemon(daemon);
+        if (verboten) MHD_destroy_response(verboten);
+        if (nicht_gefunden) MHD_destroy_response(nicht_gefunden);
+    }
+
+    MHD_Result antworten(MHD_Connection* verbindung, const char* ziel) {
+        const Zielpruefung pruefung = ziel_pruefen(ziel);
+        if (pruefung.art == Zielpruefung::Art::Verboten)
+            return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
+        std::optional<std::string> inhalt;
+        if (pruefung.art == Zielpruefung::Art::Datei) inhalt = datei_lesen(ordner / pruefung.relativ);
+        if (!inhalt) return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
+
+        auto* rumpf = new std::string(std::move(*inhalt));
+        MHD_Response* antwort = MHD_create_response_from_buffer_with_free_callback_cls(
+            rumpf->size(), rumpf->data(), &rumpf_freigeben, rumpf);
+        if (antwort == nullptr) {
+            delete rumpf;
+            return MHD_NO;
+        }
+        kopf_setzen(antwort, MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
+        kopf_setzen(antwort, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(inhaltstyp(pruefung.relativ)).c_str());
+        kopf_setzen(antwort, MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, "*");
+        kopf_setzen(antwort, MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
+        const MHD_Result r = MHD_queue_response(verbindung, MHD_HTTP_OK, antwort);
+        MHD_destroy_response(antwort);
+        return r;
+    }
+};
+
+namespace {
+
+// Any method gets the answer of GET; a request body is read and dropped so the connection
+// stays usable. The answer goes out on the call after the body, as the library expects.
+MHD_Result anfrage(void* cls, MHD_Connection* verbindung, const char* ziel, const char*, const char*,
+                   const char*, size_t* upload_groesse, void** zustand) {
+    static int gesehen;
+    if (*zustand == nullptr) {
+        *zustand = &gesehen;
+        return MHD_YES;
+    }
+    if (*upload_groesse != 0) {
+        *upload_groesse = 0;
+        return MHD_YES;
+    }
+    return static_cast<LokalerServer::Impl*>(cls)->antworten(verbindung, ziel);
+}
+
+}  // namespace
+
+LokalerServer::LokalerServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+LokalerServer::~LokalerServer() = default;
+std::uint16_t LokalerServer::port() const { return impl_->port; }
+
+Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem::path ordner, std::uint16_t port) {
+    auto impl = std::make_unique<Impl>();
+    impl->ordner = std::move(ordner);
+    impl->verboten = leere_antwort();
+    impl->nicht_gefunden = leere_antwort();
+
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    impl->daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr, &anfrage, impl.get(),
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&adresse),
+        MHD_OPTION_UNESCAPE_CALLBACK, &nicht_dekodieren, nullptr,
+        MHD_OPTION_EXTERNAL_LOGGER, &protokollieren, &impl->protokoll,
+        MHD_OPTION_END);
+    if (impl->daemon == nullptr) {
+        std::string text = impl->protokoll.letzte_meldung;
+        if (text.empty()) text = "HTTP-Server nicht startbar";
+        return Fehler{std::move(text)};
+    }
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(impl->daemon, MHD_DAEMON_INFO_BIND_PORT);
+    impl->port = info ? info->port : port;
+    return std::unique_ptr<LokalerServer>(new LokalerServer(std::move(impl)));
+}
+
+void lokaler_server(const std::string& ordner, std::uint16_t port) {
+    auto melden = [port](const std::string& text) {
+        std::cerr << "Eingebauter Server startet nicht (Port " << port << "): " << text << '\n' << std::flush;
+    };
+    if (port == 0) {
+        melden("Port 0 ist kein fester Port");
+        return;
+    }
+    auto server = LokalerServer::starten(ordner, port);
+    if (!server) {
+        melden(server.fehler());
+        return;
+    }
+    // The library serves on its own thread; this one only keeps the server alive.
+    std::promise<void> nie;
+    nie.get_future().wait();
+}
+
+}  // namespace qv

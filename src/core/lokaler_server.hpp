@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/ergebnis.hpp"
+
+namespace qv {
+
+// Content type by the text after the last "." of the relative path (the whole path when it has
+// none), compared case-sensitively; everything unknown is sent as opaque bytes.
+std::string_view inhaltstyp(std::string_view relativer_pfad);
+
+// What a raw request target (already cut at the first "?") names inside the served folder.
+struct Zielpruefung {
+    enum class Art { Datei, Verboten, NichtGefunden };
+    Art art = Art::NichtGefunden;
+    std::string relativ;  // only for Datei
+};
+Zielpruefung ziel_pruefen(std::string_view ziel);
+
+// Static files of one folder on 127.0.0.1. The HTTP library accepts and parses on its own
+// polling thread and calls the serving logic for one request at a time. Stops when destroyed.
+class LokalerServer final {
+public:
+    // Port 0 takes any free port (for tests); the service itself refuses it.
+    static Ergebnis<std::unique_ptr<LokalerServer>> starten(std::filesystem::path ordner, std::uint16_t port);
+
+    LokalerServer(const LokalerServer&) = delete;
+    LokalerServer& operator=(const LokalerServer&) = delete;
+    ~LokalerServer();
+
+    std::uint16_t port() const;
+
+    struct Impl;
+
+private:
+    explicit LokalerServer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The service body for local mode. Blocks for the life of the process once the server listens; returns after the start failure
+// line. Meant for a detached thread of its own.
+void lokaler_server(const std::string& ordner, std::uint16_t port);
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/autostart.hpp"
+
+namespace qv {
+
+// Where the desktop looks for this program's autostart entry: $XDG_CONFIG_HOME/autostart, else
+// $HOME/.config/autostart; only absolute settings count. Null pointers stand for unset variables.
+std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_home, const char* home);
+
+// The entry's text: Exec is the quoted absolute program path, without arguments. Fails for a path
+// that a desktop entry cannot carry (a line break).
+Ergebnis<std::string> xdg_autostart_eintrag(const std::filesystem::path& programm);
+
+// The facility over one entry file: registered means the file exists.
+class XdgAutostart final : public Autostart {
+public:
+    XdgAutostart(std::optional<std::filesystem::path> eintrag, std::filesystem::path programm)
+        : eintrag_(std::move(eintrag)), programm_(std::move(programm)) {}
+
+    Ergebnis<bool> ist_aktiv() override;
+    Status aktivieren() override;
+    Status deaktivieren() override;
+
+private:
+    std::optional<std::filesystem::path> eintrag_;
+    std::filesystem::path programm_;
+};
+
+}  // namespace qv

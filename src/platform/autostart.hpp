@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/autostart.hpp"
+
+namespace qv::plattform {
+
+// The operating system's autostart facility for the program at `programm` (absolute path).
+std::unique_ptr<Autostart> autostart_erzeugen(std::filesystem::path programm);
+
+}  // namespace qv::plattform

@@ -1,0 +1,216 @@
+#include "core/konfig.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "testordner.hpp"
+
+namespace qv {
+namespace {
+
+using test::datei_inhalt;
+using test::datei_schreiben;
+using test::Testordner;
+
+const std::string kDemo = std::string(QV_SOURCE_DIR) + "/demo/website";
+
+const std::string kStandardDatei = "{\n"
+                                   "  \"quelle\": \"domain\",\n"
+                                   "  \"basis_url\": \"https://quorvalent.example\",\n"
+                                   "  \"poll_sekunden\": 300,\n"
+                                   "  \"autostart\": false,\n"
+                                   "  \"beim_schliessen\": \"tray\",\n"
+                                   "  \"lokal_ordner\": \"" +
+                                   kDemo +
+                                   "\",\n"
+                                   "  \"lokal_port\": 8777\n"
+                                   "}";
+
+std::string zeile(const std::string& fehler) {
+    return "app_konfig.json fehlerhaft (" + fehler + ") \u2014 Standardwerte aktiv\n";
+}
+
+struct Fall {
+    const char* name;
+    std::string datei;
+    std::function<void(AppKonfig&)> erwartet;  // applied to the defaults; empty: the defaults
+    std::string fehler;                     // the reader's text in the stderr line; empty: no line
+};
+
+AppKonfig mit(const std::function<void(AppKonfig&)>& f) {
+    AppKonfig k = konfig_standard();
+    if (f) f(k);
+    return k;
+}
+
+const std::string kSieben = R"(["lokal", "http://x", 60, true, "beenden", "C:\\web", 9000)";
+
+const Fall kFaelle[] = {
+    {"leer", "", {}, "EOF while parsing a value at line 1 column 0"},
+    {"nur_leerraum", " \n\t ", {}, "EOF while parsing a value at line 2 column 2"},
+    {"bom_vor_json", "\xEF\xBB\xBF{}", {}, "expected value at line 1 column 1"},
+    {"kein_utf8", "{\"quelle\": \"K\xF6ln\"}", {}, ""},
+    {"leeres_objekt", "{}", {}, ""},
+    {"leeres_array", "[]", {}, ""},
+    {"nur_quelle", R"({"quelle": "lokal"})", [](AppKonfig& k) { k.quelle = "lokal"; }, ""},
+    {"unbekannte_schluessel_verschachtelt",
+     R"({"x": {"a": [1, {"b": null}], "quelle": 5}, "quelle": "lokal", "y": [[{}], "s", -2.5e3]})",
+     [](AppKonfig& k) { k.quelle = "lokal"; }, ""},
+    {"feld_doppelt", "{\"quelle\": \"a\",\n \"quelle\": \"b\"}", {}, "duplicate field `quelle` at line 2 column 9"},
+    {"unbekannt_doppelt", R"({"x": 1, "x": {"y": 2}, "lokal_port": 1})", [](AppKonfig& k) { k.lokal_port = 1; }, ""},
+    {"port_65535", R"({"lokal_port": 65535})", [](AppKonfig& k) { k.lokal_port = 65535; }, ""},
+    {"port_65536", R"({"lokal_port": 65536})", {}, "invalid value: integer `65536`, expected u16 at line 1 column 20"},
+    {"port_0", R"({"lokal_port": 0, "poll_sekunden": 0})",
+     [](AppKonfig& k) {
+         k.lokal_port = 0;
+         k.poll_sekunden = 0;
+     },
+     ""},
+    {"poll_negativ", R"({"poll_sekunden": -1})", {}, "invalid value: integer `-1`, expected u64 at line 1 column 20"},
+    {"poll_bruch", R"({"poll_sekunden": 2.5})", {}, "invalid type: floating point `2.5`, expected u64 at line 1 column 21"},
+    {"poll_300_0", R"({"poll_sekunden": 300.0})", {}, "invalid type: floating point `300.0`, expected u64 at line 1 column 23"},
+    {"poll_exponent", R"({"poll_sekunden": 1e2})", {}, "invalid type: floating point `1e2`, expected u64 at line 1 column 21"},
+    {"poll_als_text", R"({"poll_sekunden": "300"})", {}, R"(invalid type: string "300", expected u64 at line 1 column 23)"},
+    {"poll_2_hoch_64", R"({"poll_sekunden": 18446744073709551616})", {},
+     "invalid value: integer `18446744073709551616`, expected u64 at line 1 column 38"},
+    {"poll_2_hoch_64_minus_1", R"({"poll_sekunden": 18446744073709551615})",
+     [](AppKonfig& k) { k.poll_sekunden = 18446744073709551615ULL; }, ""},
+    {"quelle_null", R"({"quelle": null})", {}, "invalid type: null, expected a string at line 1 column 15"},
+    {"autostart_als_text", R"({"autostart": "true"})", {},
+     R"(invalid type: string "true", expected a boolean at line 1 column 20)"},
+    {"zahl_statt_satz", "5", {}, "invalid type: integer `5`, expected struct AppKonfig at line 1 column 1"},
+    {"array_1", R"(["lokal"])", [](AppKonfig& k) { k.quelle = "lokal"; }, ""},
+    {"array_7", kSieben + "]",
+     [](AppKonfig& k) {
+         k = AppKonfig{"lokal", "http://x", 60, true, "beenden", "C:\\web", 9000};
+     },
+     ""},
+    {"array_8", kSieben + ", 1]", {},
+     "invalid length 8, expected struct AppKonfig with at most 7 elements at line 1 column 61"},
+    {"array_falscher_typ", R"(["lokal", 5])", {}, "invalid type: integer `5`, expected a string at line 1 column 11"},
+    {"text_danach", "{}\n x", {}, "trailing characters at line 2 column 2"},
+    {"leerzeilen_danach", "{\"autostart\": true}\n\n\r\n\t\n", [](AppKonfig& k) { k.autostart = true; }, ""},
+    {"abgebrochen", "{\"quelle\": \"lokal\",\n", {}, "EOF while parsing a value at line 2 column 0"},
+};
+
+class KonfigLaden : public testing::TestWithParam<Fall> {};
+
+TEST_P(KonfigLaden, DateiErgibtSatzMeldungUndBleibtUnberuehrt) {
+    const Fall& f = GetParam();
+    Testordner t;
+    auto pfad = t.pfad() / "app_konfig.json";
+    datei_schreiben(pfad, f.datei);
+
+    std::ostringstream fehler;
+    AppKonfig k = konfig_laden(t.pfad(), fehler);
+
+    EXPECT_EQ(k, mit(f.erwartet));
+    EXPECT_EQ(fehler.str(), f.fehler.empty() ? "" : zeile(f.fehler));
+    EXPECT_EQ(datei_inhalt(pfad), f.datei);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.pfad()), {}), 1) << "no stray files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dateien, KonfigLaden, testing::ValuesIn(kFaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KonfigLadenOhneDatei, LegtOrdnerUndNeunzeiligeStandarddateiAn) {
+    Testordner t;
+    auto ordner = t.pfad() / "a" / "org.quorvalent.app";
+    std::ostringstream fehler;
+    EXPECT_EQ(konfig_laden(ordner, fehler), konfig_standard());
+    EXPECT_EQ(fehler.str(), "");
+    EXPECT_EQ(datei_inhalt(ordner / "app_konfig.json"), kStandardDatei);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner), {}), 1) << "no temporary left behind";
+}
+
+TEST(KonfigLadenOhneDatei, OrdnerNichtAnlegbarBleibtStumm) {
+    Testordner t;
+    datei_schreiben(t.pfad() / "datei", "x");
+    std::ostringstream fehler;
+    EXPECT_EQ(konfig_laden(t.pfad() / "datei" / "org.quorvalent.app", fehler), konfig_standard());
+    EXPECT_EQ(fehler.str(), "");
+}
+
+TEST(KonfigLadenOhneDatei, OrdnerAnStelleDerDateiGiltAlsUnlesbar) {
+    Testordner t;
+    std::filesystem::create_directory(t.pfad() / "app_konfig.json");
+    std::ostringstream fehler;
+    EXPECT_EQ(konfig_laden(t.pfad(), fehler), konfig_standard());
+    EXPECT_EQ(fehler.str(), "");
+    EXPECT_TRUE(std::filesystem::is_directory(t.pfad() / "app_konfig.json"));
+    EXPECT_TRUE(std::filesystem::is_empty(t.pfad() / "app_konfig.json"));
+}
+
+TEST(KonfigLadenOhneDatei, UnaufloesbarerOrdnerGibtStandardOhnePfade) {
+    std::ostringstream fehler;
+    EXPECT_EQ(konfig_laden(std::nullopt, fehler), konfig_standard());
+    EXPECT_EQ(fehler.str(), "");
+    EXPECT_FALSE(konfig_pfad(std::nullopt));
+    EXPECT_FALSE(status_pfad(std::nullopt));
+    EXPECT_EQ(konfig_pfad(std::filesystem::path("/k/org.quorvalent.app")), "/k/org.quorvalent.app/app_konfig.json");
+    EXPECT_EQ(status_pfad(std::filesystem::path("/k/org.quorvalent.app")), "/k/org.quorvalent.app/app_status.json");
+}
+
+TEST(KonfigStandard, WerteDerTabelle) {
+    AppKonfig k = konfig_standard();
+    EXPECT_EQ(k, (AppKonfig{"domain", "https://quorvalent.example", 300, false, "tray", kDemo, 8777}));
+    EXPECT_TRUE(std::filesystem::path(k.lokal_ordner).is_absolute());
+}
+
+TEST(KonfigSchreiben, StandarddateiByteFuerByte) {
+    auto text = konfig_als_json(konfig_standard());
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.wert(), kStandardDatei);
+    EXPECT_EQ(std::count(text.wert().begin(), text.wert().end(), '\n'), 8);
+}
+
+TEST(KonfigSchreiben, EscapesUndUmlaute) {
+    AppKonfig k = konfig_standard();
+    k.lokal_ordner = "C:\\Users\\J\u00fcrgen\\Web";
+    k.quelle = "a\"b/c\x01\t\n\x7f";
+    k.basis_url = "";
+    auto text = konfig_als_json(k);
+    ASSERT_TRUE(text.ok());
+    EXPECT_NE(text.wert().find("  \"lokal_ordner\": \"C:\\\\Users\\\\J\u00fcrgen\\\\Web\",\n"), std::string::npos);
+    EXPECT_NE(text.wert().find("  \"quelle\": \"a\\\"b/c\\u0001\\t\\n\x7f\",\n"), std::string::npos);
+    EXPECT_NE(text.wert().find("  \"basis_url\": \"\",\n"), std::string::npos);
+    EXPECT_EQ(text.wert().back(), '}');
+}
+
+TEST(KonfigSchreiben, RundreiseUeberDateiUndKompakt) {
+    AppKonfig k{"lokal", "https://x.example///", 18446744073709551615ULL, true, "beenden",
+                "D:\\Daten\\\u00c4rger \"neu\"", 65535};
+    auto text = konfig_als_json(k);
+    ASSERT_TRUE(text.ok());
+    auto zurueck = konfig_aus_json(text.wert());
+    ASSERT_TRUE(zurueck.ok()) << zurueck.fehler();
+    EXPECT_EQ(zurueck.wert(), k);
+    auto kompakt = konfig_aus_json(konfig_kompakt(k));
+    ASSERT_TRUE(kompakt.ok()) << kompakt.fehler();
+    EXPECT_EQ(kompakt.wert(), k);
+}
+
+TEST(KonfigSchreiben, KeinUtf8IstEinFehler) {
+    AppKonfig k = konfig_standard();
+    k.quelle = "K\xF6ln";
+    EXPECT_FALSE(konfig_als_json(k).ok());
+}
+
+TEST(KonfigKompakt, FelderInDateireihenfolgeOhneLeerraum) {
+    AppKonfig k{"domain", "https://quorvalent.example", 300, false, "tray", "/w", 8777};
+    EXPECT_EQ(konfig_kompakt(k),
+              R"({"quelle":"domain","basis_url":"https://quorvalent.example","poll_sekunden":300,)"
+              R"("autostart":false,"beim_schliessen":"tray","lokal_ordner":"/w","lokal_port":8777})");
+}
+
+TEST(KonfigFeld, NamenGenauUndGrossKleinGetrennt) {
+    EXPECT_EQ(konfig_feld("quelle"), AppKonfigFeld::quelle);
+    EXPECT_EQ(konfig_feld("lokal_port"), AppKonfigFeld::lokal_port);
+    EXPECT_EQ(konfig_feld("Quelle"), AppKonfigFeld::unbekannt);
+    EXPECT_EQ(konfig_feld("quelle "), AppKonfigFeld::unbekannt);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,229 @@
+#include "core/lokaler_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "netz_hilfen.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Inhaltstyp, ExtensionTable) {
+    const struct {
+        const char* pfad;
+        const char* typ;
+    } faelle[] = {
+        {"app.js", "text/javascript; charset=utf-8"},
+        {"assets/stil.css", "text/css; charset=utf-8"},
+        {"index.html", "text/html; charset=utf-8"},
+        {"daten/feed.json", "application/json; charset=utf-8"},
+        {"a.txt", "text/plain; charset=utf-8"},
+        {"favicon.ico", "image/x-icon"},
+        {"f.woff2", "font/woff2"},
+        {"b.png", "image/png"},
+        {"b.jpg", "image/jpeg"},
+        {"b.jpeg", "image/jpeg"},
+        {"b.svg", "image/svg+xml"},
+        {"d.pdf", "application/pdf"},
+        // The whole path counts when there is no dot.
+        {"js", "text/javascript; charset=utf-8"},
+        {"README", "application/octet-stream"},
+        {"seite.HTML", "application/octet-stream"},
+        {"x.JS", "application/octet-stream"},
+        {"x.Html", "application/octet-stream"},
+        {"seite.htm", "application/octet-stream"},
+        {"bild.gif", "application/octet-stream"},
+        {"f.woff", "application/octet-stream"},
+        {"archiv.tar.gz", "application/octet-stream"},
+        {"v1.2/app", "application/octet-stream"},
+        {"name.", "application/octet-stream"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(qv::inhaltstyp(f.pfad), f.typ) << f.pfad;
+}
+
+// A served folder with a few files, and a running server on a free port.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device r;
+        ordner_ = fs::temp_directory_path() / ("qv_server_" + std::to_string(r()) + std::to_string(::getpid()));
+        fs::create_directories(ordner_ / "daten");
+        fs::create_directories(ordner_ / "assets");
+        fs::create_directories(ordner_ / "v1.2");
+        schreiben("index.html", "<p>start</p>");
+        schreiben("daten/feed.json", "{\"neuestes\":null}");
+        schreiben("assets/index.html", "innen");
+        schreiben("a%20b.txt", "prozent");
+        schreiben("a b.txt", "leer");
+        schreiben("js", "var x;");
+        schreiben("README", "lies");
+        schreiben("seite.HTML", "gross");
+        schreiben("bild.gif", "GIF89a");
+        schreiben("x..y", "punkte");
+        schreiben("a..b.js", "punkte");
+        schreiben("v1.2/app", "bin");
+        auto s = qv::LokalerServer::starten(ordner_, 0);
+        ASSERT_TRUE(s.ok()) << s.fehler();
+        server_ = std::move(s).wert();
+    }
+    void TearDown() override {
+        server_.reset();
+        fs::remove_all(ordner_);
+    }
+    void schreiben(const std::string& rel, const std::string& inhalt) {
+        std::ofstream(ordner_ / rel, std::ios::binary) << inhalt;
+    }
+    testnetz::Antwort hole(const std::string& ziel, const std::string& methode = "GET",
+                           const std::string& kopf = "", const std::string& rumpf = "") {
+        return testnetz::anfragen(server_->port(), methode, ziel, kopf, rumpf);
+    }
+
+    fs::path ordner_;
+    std::unique_ptr<qv::LokalerServer> server_;
+};
+
+TEST_F(ServerTest, TargetTable) {
+    const struct {
+        const char* ziel;
+        int status;
+        const char* rumpf;
+        const char* typ;
+    } faelle[] = {
+        {"/", 200, "<p>start</p>", "text/html; charset=utf-8"},
+        {"//", 200, "<p>start</p>", "text/html; charset=utf-8"},
+        {"/?t=1", 200, "<p>start</p>", "text/html; charset=utf-8"},
+        {"/daten/feed.json?t=1712", 200, "{\"neuestes\":null}", "application/json; charset=utf-8"},
+        {"/assets/", 404, "", nullptr},
+        {"/../x", 403, "", nullptr},
+        {"/a/../b", 403, "", nullptr},
+        {"/x..y", 403, "", nullptr},
+        {"/a..b.js", 403, "", nullptr},
+        {"/a\\b", 403, "", nullptr},
+        {"/%2e%2e/x", 404, "", nullptr},
+        {"/a%20b.txt", 200, "prozent", "text/plain; charset=utf-8"},
+        {"/C:/x", 403, "", nullptr},
+        {"/c:x", 403, "", nullptr},
+        {"/js", 200, "var x;", "text/javascript; charset=utf-8"},
+        {"/README", 200, "lies", "application/octet-stream"},
+        {"/seite.HTML", 200, "gross", "application/octet-stream"},
+        {"/bild.gif", 200, "GIF89a", "application/octet-stream"},
+        {"/v1.2/app", 200, "bin", "application/octet-stream"},
+        {"/daten", 404, "", nullptr},
+        {"/fehlt.js", 404, "", nullptr},
+    };
+    for (const auto& f : faelle) {
+        const auto a = hole(f.ziel);
+        EXPECT_EQ(a.status, f.status) << f.ziel;
+        EXPECT_EQ(a.rumpf, f.rumpf) << f.ziel;
+        EXPECT_TRUE(a.feld("Server").has_value()) << f.ziel;
+        EXPECT_TRUE(a.feld("Date").has_value()) << f.ziel;
+        if (f.typ) {
+            EXPECT_EQ(a.feld("Content-Type").value_or(""), f.typ) << f.ziel;
+            EXPECT_EQ(a.feld("Access-Control-Allow-Origin").value_or(""), "*") << f.ziel;
+            EXPECT_EQ(a.feld("Cache-Control").value_or(""), "no-cache") << f.ziel;
+        } else {
+            // Refusals carry none of the served file's headers, so a cross-origin fetch fails.
+            EXPECT_FALSE(a.feld("Content-Type")) << f.ziel;
+            EXPECT_FALSE(a.feld("Access-Control-Allow-Origin")) << f.ziel;
+            EXPECT_FALSE(a.feld("Cache-Control")) << f.ziel;
+        }
+    }
+}
+
+TEST_F(ServerTest, HeaderOrderOfAFile) {
+    const auto a = hole("/index.html");
+    auto namen = a.namen();
+    std::erase(namen, "Connection");  // the library's answer to "Connection: close"
+    const std::vector<std::string> erwartet = {"Date",          "Server", "Content-Type", "Access-Control-Allow-Origin",
+                                               "Cache-Control", "Content-Length"};
+    EXPECT_EQ(namen, erwartet);
+}
+
+TEST_F(ServerTest, MethodsAndRequestHeadersDoNotChangeTheAnswer) {
+    const auto get = hole("/index.html");
+    const auto head = hole("/index.html", "HEAD");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.rumpf, "");
+    EXPECT_EQ(head.kopf, get.kopf);
+
+    for (const char* methode : {"POST", "PUT", "DELETE", "BREW"}) {
+        const auto a = hole("/index.html", methode, "", "k=v");
+        EXPECT_EQ(a.status, 200) << methode;
+        EXPECT_EQ(a.rumpf, "<p>start</p>") << methode;
+    }
+    const auto bedingt = hole("/index.html", "GET", "If-None-Match: \"x\"\r\nIf-Modified-Since: Thu, 01 Jan 2099 00:00:00 GMT\r\n");
+    EXPECT_EQ(bedingt.status, 200);
+    EXPECT_EQ(bedingt.rumpf, "<p>start</p>");
+    EXPECT_FALSE(bedingt.feld("ETag"));
+    EXPECT_FALSE(bedingt.feld("Last-Modified"));
+    const auto bereich = hole("/index.html", "GET", "Range: bytes=0-2\r\n");
+    EXPECT_EQ(bereich.status, 200);
+    EXPECT_EQ(bereich.rumpf, "<p>start</p>");
+    EXPECT_FALSE(bereich.feld("Content-Range"));
+}
+
+TEST_F(ServerTest, PostBodyKeepsTheConnectionUsable) {
+    const int s = testnetz::verbinden(server_->port());
+    ASSERT_GE(s, 0);
+    testnetz::alles_senden(s, "POST /js HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc"
+                              "GET /README HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string roh = testnetz::bis_ende_lesen(s);
+    ::close(s);
+    EXPECT_NE(roh.find("var x;"), std::string::npos);
+    EXPECT_NE(roh.find("lies"), std::string::npos);
+}
+
+TEST_F(ServerTest, EveryRequestReadsTheFileAnew) {
+    EXPECT_EQ(hole("/daten/feed.json").rumpf, "{\"neuestes\":null}");
+    schreiben("daten/feed.json", "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"x\"}}");
+    EXPECT_EQ(hole("/daten/feed.json").rumpf, "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"x\"}}");
+    fs::remove(ordner_ / "daten/feed.json");
+    EXPECT_EQ(hole("/daten/feed.json").status, 404);
+}
+
+TEST_F(ServerTest, LargeFileIsSentWhole) {
+    std::string gross(1 << 20, 'q');
+    gross[12345] = '!';
+    schreiben("gross.bin", gross);
+    const auto a = hole("/gross.bin");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.rumpf, gross);
+}
+
+TEST_F(ServerTest, IdleClientsDoNotBlockOthers) {
+    std::vector<int> still;
+    for (int i = 0; i < 500; ++i) {
+        const int s = testnetz::verbinden(server_->port());
+        ASSERT_GE(s, 0);
+        still.push_back(s);
+    }
+    // One more that starts a request and never finishes it.
+    testnetz::alles_senden(still.back(), "GET /index.html HTTP/1.1\r\nHo");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(hole("/js").status, 200);
+    for (int s : still) ::close(s);
+}
+
+TEST(LokalerServerStart, HeldPortGivesTheStartLine) {
+    testnetz::Lauscher belegt;
+    testing::internal::CaptureStderr();
+    qv::lokaler_server(fs::temp_directory_path().string(), belegt.port);
+    const std::string fehler = testing::internal::GetCapturedStderr();
+    const std::string anfang = "Eingebauter Server startet nicht (Port " + std::to_string(belegt.port) + "): ";
+    EXPECT_EQ(fehler.rfind(anfang, 0), 0u) << fehler;
+    EXPECT_GT(fehler.size(), anfang.size() + 1);
+    EXPECT_EQ(fehler.back(), '\n');
+    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "one line only";
+}
+
+TEST(LokalerServerStart, PortZeroIsAStartFailure) {
+    testing::internal::CaptureStderr();
+    qv::lokaler_server(fs::temp_directory_path().string(), 0);
+    const std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fehler.rfind("Eingebauter Server startet nicht (Port 0): ", 0), 0u) << fehler;
+}
+
+}  // namespace

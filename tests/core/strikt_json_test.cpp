@@ -1,0 +1,114 @@
+#include "core/strikt_json.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qv::strikt {
+namespace {
+
+// Records shaped like the feed document's: a nested optional record, required fields,
+// exact array length and a depth limit.
+struct Eintrag {
+    std::string edition, datei;
+    std::optional<std::string> schlagzeile;
+};
+struct Dokument {
+    std::optional<Eintrag> neuestes;
+};
+
+Satz eintrag_satz(Eintrag& e) {
+    Satz s{"struct Eintrag",
+           {feld("edition", e.edition, true), feld("datei", e.datei, true), feld("schlagzeile", e.schlagzeile)}};
+    s.array_regel = ArrayRegel::genau;
+    return s;
+}
+
+Satz dokument_satz(Dokument& d) {
+    Satz s{"struct Dokument",
+           {unter(
+               "neuestes", [&d] { return eintrag_satz(d.neuestes.emplace()); }, [&d] { d.neuestes.reset(); })}};
+    s.array_regel = ArrayRegel::genau;
+    s.max_tiefe = 4;
+    return s;
+}
+
+struct Fall {
+    const char* name;
+    std::string text;
+    std::string fehler;  // empty: read succeeds
+};
+
+const Fall kFaelle[] = {
+    {"objekt", R"({"neuestes": {"edition": "daily", "datei": "a.html", "x": [1]}})", ""},
+    {"null", R"({"neuestes": null})", ""},
+    {"fehlt", R"({"eintraege": [{"kaputt": true}]})", ""},
+    {"array_form", R"([["daily", "a.html", null]])", ""},
+    {"pflicht_fehlt", R"({"neuestes": {"edition": "daily"}})", "missing field `datei` at line 1 column 33"},
+    {"pflicht_null", R"({"neuestes": {"edition": null}})",
+     "invalid type: null, expected a string at line 1 column 29"},
+    {"text_statt_satz", R"({"neuestes": "x"})", R"(invalid type: string "x", expected struct Eintrag at line 1 column 16)"},
+    {"array_zu_kurz", R"([["daily", "a.html"]])",
+     "invalid length 2, expected struct Eintrag with 3 elements at line 1 column 20"},
+    {"array_zu_lang", R"([null, 1])", "invalid length 2, expected struct Dokument with 1 element at line 1 column 8"},
+    {"tiefe_4", R"({"x": [[{}]]})", ""},
+    {"tiefe_5", R"({"x": [[[{}]]]})", "recursion limit exceeded at line 1 column 10"},
+    {"doppelt_verschachtelt", R"({"neuestes": {"datei": "a", "datei": "b"}})",
+     "duplicate field `datei` at line 1 column 35"},
+    {"syntaxfehler", R"({"neuestes": tru})", "syntax error while parsing value - invalid literal at line 1 column 17"},
+    {"schluessel_ohne_anfuehrung", "{\n neuestes: 1}",
+     "syntax error while parsing object key - invalid literal at line 2 column 3"},
+};
+
+class StriktLesen : public testing::TestWithParam<Fall> {};
+
+TEST_P(StriktLesen, Fall) {
+    Dokument d;
+    Status s = lesen(GetParam().text, dokument_satz(d));
+    EXPECT_EQ(s.ok() ? "" : s.fehler(), GetParam().fehler);
+}
+
+INSTANTIATE_TEST_SUITE_P(Satzbeschreibung, StriktLesen, testing::ValuesIn(kFaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StriktLesen, FuelltVerschachteltenSatz) {
+    Dokument d;
+    ASSERT_TRUE(lesen(R"({"neuestes": ["weekly", "w.html", "Kopf"]})", dokument_satz(d)).ok());
+    ASSERT_TRUE(d.neuestes);
+    EXPECT_EQ(d.neuestes->edition, "weekly");
+    EXPECT_EQ(d.neuestes->datei, "w.html");
+    EXPECT_EQ(d.neuestes->schlagzeile, "Kopf");
+    ASSERT_TRUE(lesen(R"({"neuestes": null})", dokument_satz(d)).ok());
+    EXPECT_FALSE(d.neuestes);
+}
+
+TEST(StriktLesen, TiefeOhneGrenzeUndUebersprungen) {
+    std::string tief = std::string(100000, '[') + std::string(100000, ']');
+    Eintrag e;
+    Satz s = eintrag_satz(e);
+    EXPECT_EQ(lesen(R"({"x": )" + tief + "}", s).fehler(), "missing field `edition` at line 1 column 200007");
+    EXPECT_TRUE(lesen(R"({"edition": "d", "datei": "f", "x": )" + tief + "}", s).ok());
+}
+
+TEST(Utf8, Tabelle) {
+    struct {
+        const char* text;
+        bool ok;
+    } faelle[] = {
+        {"", true},
+        {"a\u00e4\u20ac\U0001F600", true},
+        {"\xC3", false},            // cut off
+        {"\xC0\xAF", false},        // overlong
+        {"\xE0\x80\xAF", false},    // overlong
+        {"\xED\xA0\x80", false},    // surrogate
+        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"\xF6", false},            // Latin-1 ö
+        {"\x80", false},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(ist_utf8(f.text), f.ok) << f.text;
+}
+
+TEST(JsonText, Escapes) {
+    EXPECT_EQ(als_json_text("a\"\\/\b\f\n\r\t\x01\x1f\x7f\u00fc"), "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\u00fc\"");
+}
+
+}  // namespace
+}  // namespace qv::strikt
