@@ -34,8 +34,7 @@ private:
     Anwendung& app_;
 };
 
-QIcon fenstersymbol(const Kontext& kontext) {
-    const auto& pixel = kontext.fenster_icon;
+QIcon fenstersymbol(const std::vector<std::uint8_t>& pixel) {
     if (pixel.size() != 32 * 32 * 4) return {};
     const QImage bild(pixel.data(), 32, 32, 32 * 4, QImage::Format_RGBA8888);
     return QIcon(QPixmap::fromImage(bild.copy()));
@@ -43,13 +42,13 @@ QIcon fenstersymbol(const Kontext& kontext) {
 
 }  // namespace
 
-Anwendung::Anwendung(Kontext kontext, Einzelinstanz& instanz)
-    : kontext_(std::move(kontext)),
+Anwendung::Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz)
+    : ausstattung_(std::move(ausstattung)),
       instanz_(instanz),
       autostart_(plattform::autostart_erzeugen(QCoreApplication::applicationFilePath().toStdString())),
       umgebung_(std::make_unique<ShellUmgebung>(*this)) {
     connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
-    const QIcon symbol = fenstersymbol(kontext_);
+    const QIcon symbol = fenstersymbol(ausstattung_.fenster_icon);
     if (!symbol.isNull()) QApplication::setWindowIcon(symbol);
 }
 
@@ -69,7 +68,7 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
 }
 
 Status Anwendung::tray_erzeugen() {
-    tray_ = new Tray(*this, fenstersymbol(kontext_), this);
+    tray_ = new Tray(*this, fenstersymbol(ausstattung_.fenster_icon), this);
     return {};
 }
 

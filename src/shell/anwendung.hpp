@@ -10,7 +10,8 @@
 #include "core/autostart.hpp"
 #include "core/befehle.hpp"
 #include "core/ergebnis.hpp"
-#include "core/kontext.hpp"
+#include <cstdint>
+#include <vector>
 
 class QWebEngineProfile;
 
@@ -24,10 +25,18 @@ class Tray;
 class Anwendung final : public QObject {
     Q_OBJECT
 public:
-    Anwendung(Kontext kontext, Einzelinstanz& instanz);
+    // What the shell takes from the application context.
+    struct Ausstattung {
+        // The default window icon: 32 x 32 pixels, RGBA, 4096 bytes (none when empty).
+        std::vector<std::uint8_t> fenster_icon;
+        // The permission check of the shell's own commands.
+        Erlaubnis erlaubnis;
+    };
+
+    Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz);
     ~Anwendung() override;
 
-    const Kontext& kontext() const { return kontext_; }
+    const Erlaubnis& erlaubnis() const { return ausstattung_.erlaubnis; }
     std::optional<std::filesystem::path> konfigordner() const;
     Autostart& autostart() { return *autostart_; }
     BefehlsUmgebung& befehlsumgebung() { return *umgebung_; }
@@ -57,7 +66,7 @@ public:
 private:
     void fensterzustand_sichern();
 
-    Kontext kontext_;
+    Ausstattung ausstattung_;
     Einzelinstanz& instanz_;
     std::unique_ptr<Autostart> autostart_;
     std::unique_ptr<BefehlsUmgebung> umgebung_;

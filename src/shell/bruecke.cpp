@@ -27,15 +27,11 @@ QVariantMap Bruecke::aufruf(const QString& befehl, const QString& argumente) {
     // origin; the URL is checked again for every call in case a navigation slipped through.
     const bool eigen = ist_app_ursprung(seite_.url());
     const QByteArray name = befehl.toUtf8(), args = argumente.toUtf8(), label = fenster_.toUtf8();
-    const Kontext& kontext = app_.kontext();
     const BefehlsAntwort antwort = seitenaufruf_bearbeiten(
         {std::string_view(name.constData(), std::size_t(name.size())),
          std::string_view(args.constData(), std::size_t(args.size())),
          std::string_view(label.constData(), std::size_t(label.size())), eigen},
-        app_.befehlsumgebung(),
-        [&kontext](std::string_view familie, std::string_view befehl_, std::string_view fenster) {
-            return kontext.erlaubt(familie, befehl_, fenster);
-        });
+        app_.befehlsumgebung(), app_.erlaubnis());
     const char* art = antwort.art == BefehlsAntwort::Art::wert     ? "wert"
                       : antwort.art == BefehlsAntwort::Art::keine ? "keine"
                                                                    : "fehler";

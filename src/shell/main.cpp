@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/identitaet.hpp"
-#include "core/kontext.hpp"
 #include "platform/faden.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/einrichten.hpp"
@@ -18,6 +17,22 @@ namespace {
 constexpr int kFatal = 101;
 constexpr std::size_t kKontextStapel = 8 * 1024 * 1024;
 
+// The application's identity and configuration as the shell uses them.
+qv::shell::Anwendung::Ausstattung ausstattung_erzeugen() {
+    qv::shell::Anwendung::Ausstattung a;
+    a.fenster_icon.resize(32 * 32 * 4);
+    for (std::size_t i = 0; i < a.fenster_icon.size(); i += 4) {
+        a.fenster_icon[i] = 0x1f;
+        a.fenster_icon[i + 1] = 0x3a;
+        a.fenster_icon[i + 2] = 0x5f;
+        a.fenster_icon[i + 3] = 0xff;
+    }
+    a.erlaubnis = [](std::string_view familie, std::string_view befehl, std::string_view fenster) {
+        return fenster == "haupt" && familie == "app" && (befehl == "version" || befehl == "name" || befehl == "identifier");
+    };
+    return a;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,11 +43,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // The identity and configuration are built on a thread with a large stack; nothing else runs meanwhile.
-    std::optional<Kontext> kontext;
+    std::optional<shell::Anwendung::Ausstattung> kontext;
     std::string kontextfehler;
     const Status faden = plattform::auf_eigenem_faden(kKontextStapel, "qv-kontext", [&] {
         try {
-            kontext = kontext_erzeugen();
+            kontext = ausstattung_erzeugen();
         } catch (const std::exception& e) {
             kontextfehler = e.what();
         }
