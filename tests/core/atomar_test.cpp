@@ -53,11 +53,25 @@ TEST(AtomarSchreiben, SigkillMittenImSchreibenLaesstAltOderNeu) {
     std::mt19937 zufall(42);
     int gesehen_b = 0;
     for (int runde = 0; runde < 150; ++runde) {
+        int bereit[2];
+        ASSERT_EQ(::pipe(bereit), 0);
         pid_t kind = ::fork();
         ASSERT_GE(kind, 0);
         if (kind == 0) {
-            for (unsigned i = 0;; ++i) (void)atomar_schreiben(ziel, (i + runde) % 2 ? text_b : text_a);
+            ::close(bereit[0]);
+            for (unsigned i = 0;; ++i) {
+                (void)atomar_schreiben(ziel, (i + runde) % 2 ? text_b : text_a);
+                if (i == 0) {
+                    // The first write is through: from now on a kill lands inside a later one.
+                    (void)!::write(bereit[1], "x", 1);
+                    ::close(bereit[1]);
+                }
+            }
         }
+        ::close(bereit[1]);
+        char zeichen;
+        ASSERT_EQ(::read(bereit[0], &zeichen, 1), 1);
+        ::close(bereit[0]);
         ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(zufall));
         ::kill(kind, SIGKILL);
         int status = 0;

@@ -39,6 +39,8 @@ struct Fall {
     std::string fehler;                     // the reader's text in the stderr line; empty: no line
 };
 
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
 AppKonfig mit(const std::function<void(AppKonfig&)>& f) {
     AppKonfig k = konfig_standard();
     if (f) f(k);

@@ -37,6 +37,8 @@ struct Fall {
     std::string fehler;  // empty: read succeeds
 };
 
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
 const Fall kFaelle[] = {
     {"objekt", R"({"neuestes": {"edition": "daily", "datei": "a.html", "x": [1]}})", ""},
     {"null", R"({"neuestes": null})", ""},
