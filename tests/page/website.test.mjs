@@ -270,3 +270,34 @@ test('feed.json und Ausgaben-Index: gültig, ohne doppelte Schlüssel, Dateien v
   }
   assert.throws(() => strengParsen('{"a": 1, "a": 2}'), /doppelter Schlüssel/);
 });
+
+test('SEITEN.portfolio: Erfassen über dlg-ticker, Live-Kurse nach api-status, Dialog schließt', async () => {
+  const s = await seite({ vorher: "window.__DEMO_API = 'live';" });
+  const r = await s.page.evaluate(async () => {
+    await API.init();
+    SEITEN.portfolio();
+    document.getElementById('pf2-start-kauf').click();
+    const ticker = document.getElementById('dlg-ticker');
+    ticker.value = 'SAP.DE';
+    ticker.dispatchEvent(new Event('change'));
+    const kurs = document.getElementById('dlg-kurs').value;
+    document.getElementById('dlg-speichern').click();
+    const fehlerOhneAnzahl = document.getElementById('dlg-fehler').textContent;
+    document.getElementById('dlg-anzahl').value = '3';
+    document.getElementById('dlg-speichern').click();
+    const dialogZu = document.getElementById('h-modal-deckel').hidden;
+    const gespeichert = PF.laden().transaktionen.map((t) => [t.ticker, t.anzahl, t.kurs, t.waehrung]);
+    document.dispatchEvent(new CustomEvent('api-status', { detail: { live: true, backend: true } }));
+    await new Promise((ok) => setTimeout(ok, 50));
+    return { kurs, fehlerOhneAnzahl, dialogZu, gespeichert, quelle: PF.kursIndex()['SAP.DE'].quelle,
+      zeilen: document.querySelectorAll('#pf2-inhalt .pf2-tabelle tbody tr').length };
+  });
+  assert.equal(r.kurs, '238.55');
+  assert.equal(r.fehlerOhneAnzahl, 'Die Anzahl muss größer als null sein.');
+  assert.equal(r.dialogZu, true);
+  assert.deepEqual(r.gespeichert, [['SAP.DE', 3, 238.55, 'EUR']]);
+  assert.equal(r.quelle, 'live');
+  assert.equal(r.zeilen, 1);
+  assert.deepEqual(s.fehler, []);
+  await s.schliessen();
+});

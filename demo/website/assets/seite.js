@@ -277,6 +277,7 @@
     logo.src = "assets/logo_offiziell.svg";
     logo.alt = "Quorvalent Research";
     leiste.appendChild(logo);
+    leiste.appendChild(el("strong", "web-marke-wort", "Quorvalent Research"));
     [["archiv.html", "Archiv"], ["maerkte.html", "Märkte"], ["termine.html", "Termine"]].forEach(function (l) {
       var a = el("a", null, l[1]);
       a.href = l[0];

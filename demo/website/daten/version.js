@@ -1,1 +1,1 @@
-window.__BUILD = "demo-2026.12.16-a41f93c";
+window.__BUILD = "a41f93c2d8e1";
