@@ -296,7 +296,14 @@
     var summe = 0;
     liste.forEach(function (s) { summe += s.anteil_pct; });
     var winkel = -Math.PI / 2;
-    var farben = liste.map(function (s, i) { return farbe(el, DONUT_FARBEN[i % DONUT_FARBEN.length], "#888888"); });
+    // Auf der Website ist der Akzent das Daily-Blau; gleiche Töne zählen nur einmal.
+    var palette = [];
+    DONUT_FARBEN.forEach(function (n) {
+      var f = farbe(el, n, "");
+      if (f && palette.indexOf(f) < 0) palette.push(f);
+    });
+    if (!palette.length) palette.push("#888888");
+    var farben = liste.map(function (s, i) { return palette[i % palette.length]; });
     liste.forEach(function (s, i) {
       var f = farben[i];
       var teil = s.anteil_pct / summe * Math.PI * 2;
