@@ -14,11 +14,12 @@
 namespace qv::shell {
 
 bool update_nachfragen(const QString& version) {
+    const UpdateFrage f = update_frage(version.toStdString());
     QMessageBox box;
-    box.setWindowTitle(QStringLiteral("Quorvalent aktualisieren"));
-    box.setText(QStringLiteral("Version %1 ist verfügbar. Jetzt herunterladen und installieren?").arg(version));
-    QPushButton* installieren = box.addButton(QStringLiteral("Installieren"), QMessageBox::AcceptRole);
-    QPushButton* spaeter = box.addButton(QStringLiteral("Später"), QMessageBox::RejectRole);
+    box.setWindowTitle(QString::fromStdString(f.titel));
+    box.setText(QString::fromStdString(f.text));
+    QPushButton* installieren = box.addButton(QString::fromStdString(f.bestaetigen), QMessageBox::AcceptRole);
+    QPushButton* spaeter = box.addButton(QString::fromStdString(f.abbrechen), QMessageBox::RejectRole);
     // Escape and the close box answer with the cancelling button.
     box.setEscapeButton(spaeter);
     box.exec();
