@@ -31,6 +31,7 @@ struct Sammler {
     HttpAntwort* antwort = nullptr;
     std::size_t max_rumpf = 0;
     bool zu_gross = false;
+    bool kopf_fertig = false;  // the current response's header block has ended
 };
 
 size_t rumpf_schreiben(char* daten, size_t groesse, size_t anzahl, void* nutzer) {
@@ -51,6 +52,11 @@ size_t kopf_schreiben(char* daten, size_t groesse, size_t anzahl, void* nutzer) 
     // Each response of a redirect chain starts with its status line; keep only the last one's headers.
     if (zeile.starts_with("HTTP/")) {
         s->antwort->kopfzeilen.clear();
+        s->kopf_fertig = false;
+        return n;
+    }
+    if (zeile == "\r\n" || zeile == "\n") {
+        s->kopf_fertig = true;
         return n;
     }
     const auto doppelpunkt = zeile.find(':');
@@ -91,6 +97,15 @@ Ergebnis<HttpKlient> HttpKlient::erzeugen(HttpOptionen optionen) {
 }
 
 Ergebnis<HttpAntwort> HttpKlient::get(const std::string& url, const std::vector<std::string>& kopfzeilen) {
+    return anfragen(url, kopfzeilen, false);
+}
+
+Ergebnis<HttpAntwort> HttpKlient::get_mit_kopf(const std::string& url, const std::vector<std::string>& kopfzeilen) {
+    return anfragen(url, kopfzeilen, true);
+}
+
+Ergebnis<HttpAntwort> HttpKlient::anfragen(const std::string& url, const std::vector<std::string>& kopfzeilen,
+                                           bool kopf_behalten) {
     CURL* c = impl_->curl;
     const auto& o = impl_->optionen;
     curl_easy_reset(c);
@@ -132,12 +147,19 @@ Ergebnis<HttpAntwort> HttpKlient::get(const std::string& url, const std::vector<
     curl_slist_free_all(liste);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
 
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &antwort.status);
     if (rc != CURLE_OK) {
         if (sammler.zu_gross) return Fehler{"Antwort zu groß"};
         std::string text = fehlerpuffer[0] ? std::string(fehlerpuffer) : std::string(curl_easy_strerror(rc));
+        // A redirect's header block is not the final one: a failure while following it stays a
+        // failure of the request.
+        const bool umleitung = antwort.status >= 300 && antwort.status < 400 && antwort.status != 304;
+        if (kopf_behalten && sammler.kopf_fertig && antwort.status != 0 && !umleitung) {
+            antwort.rumpf_fehler = std::move(text);
+            return antwort;
+        }
         return Fehler{std::move(text)};
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &antwort.status);
     return antwort;
 }
 

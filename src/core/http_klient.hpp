@@ -18,6 +18,9 @@ struct HttpAntwort {
     // values with surrounding blanks trimmed and otherwise byte for byte.
     std::vector<std::pair<std::string, std::string>> kopfzeilen;
     std::string rumpf;
+    // Only from get_mit_kopf: the client's text when the body broke off after the final
+    // response's header block had arrived (connection lost, total timeout while reading).
+    std::optional<std::string> rumpf_fehler;
 };
 
 // The first header of that name (case-insensitive), byte for byte.
@@ -49,9 +52,15 @@ public:
     // A failure gives the client's own error text.
     Ergebnis<HttpAntwort> get(const std::string& url, const std::vector<std::string>& kopfzeilen = {});
 
+    // Like get, but a failure after the final response's header block keeps its status and
+    // headers: the answer comes back with `rumpf_fehler` set and whatever body had arrived.
+    Ergebnis<HttpAntwort> get_mit_kopf(const std::string& url, const std::vector<std::string>& kopfzeilen = {});
+
 private:
     struct Impl;
     explicit HttpKlient(std::unique_ptr<Impl> impl);
+    Ergebnis<HttpAntwort> anfragen(const std::string& url, const std::vector<std::string>& kopfzeilen,
+                                   bool kopf_behalten);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "netz_hilfen.hpp"
+#include "testordner.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +49,7 @@ TEST(Inhaltstyp, ExtensionTable) {
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device r;
-        ordner_ = fs::temp_directory_path() / ("qv_server_" + std::to_string(r()) + std::to_string(::getpid()));
+        ordner_ = testordner_.pfad();
         fs::create_directories(ordner_ / "daten");
         fs::create_directories(ordner_ / "assets");
         fs::create_directories(ordner_ / "v1.2");
@@ -72,7 +71,6 @@ protected:
     }
     void TearDown() override {
         server_.reset();
-        fs::remove_all(ordner_);
     }
     void schreiben(const std::string& rel, const std::string& inhalt) {
         std::ofstream(ordner_ / rel, std::ios::binary) << inhalt;
@@ -82,6 +80,7 @@ protected:
         return testnetz::anfragen(server_->port(), methode, ziel, kopf, rumpf);
     }
 
+    qv::test::Testordner testordner_;
     fs::path ordner_;
     std::unique_ptr<qv::LokalerServer> server_;
 };
