@@ -21,7 +21,12 @@ const LEER = '<!doctype html><html lang="de"><head><meta charset="utf-8">' +
 let server, browser;
 
 before(async () => {
-  server = await serverStarten(WEBSITE, { '/__leer.html': { body: LEER, typ: 'text/html; charset=utf-8' } });
+  server = await serverStarten(WEBSITE, {
+    '/__leer.html': { body: LEER, typ: 'text/html; charset=utf-8' },
+    '/daten/ausgaben/markup.json': { typ: 'application/json', body: JSON.stringify({
+      edition: 'daily', titel: 'T', schlagzeile: '<img src=x onerror="window.__boese=1">Schlagzeile',
+      kernpunkte: ['<b>fett</b>'], inhalt: { einleitung: 'a & b' } }) },
+  });
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 });
 
@@ -300,4 +305,27 @@ test('SEITEN.portfolio: Erfassen über dlg-ticker, Live-Kurse nach api-status, D
   assert.equal(r.zeilen, 1);
   assert.deepEqual(s.fehler, []);
   await s.schliessen();
+});
+
+test('lesen.html: zeigt eine Ausgabe als Text und öffnet nur Ausgabedateien', async () => {
+  const kontext = await browser.newContext();
+  const page = await kontext.newPage();
+  const lesen = async (f) => {
+    await page.goto(`${server.url}/lesen.html?f=${encodeURIComponent(f)}`);
+    await page.waitForFunction(() => document.querySelector('#inhalt h1, #inhalt .web-fehler'));
+    return page.evaluate(() => ({
+      h1: document.querySelector('#inhalt h1')?.textContent ?? null,
+      fehler: document.querySelector('#inhalt .web-fehler')?.textContent ?? null,
+      bilder: document.querySelectorAll('#inhalt img, #inhalt b').length,
+      boese: window.__boese ?? null,
+    }));
+  };
+  assert.deepEqual(await lesen('daily_2026-12-16.json'),
+    { h1: 'Fed-Signal stützt Tech, Kreditaufschläge mahnen', fehler: null, bilder: 0, boese: null });
+  assert.deepEqual(await lesen('markup.json'),
+    { h1: '<img src=x onerror="window.__boese=1">Schlagzeile', fehler: null, bilder: 0, boese: null });
+  for (const f of ['../konfig.js', '../daten/feed.json', 'https://example.org/x.json', 'gibtsnicht.json', '']) {
+    assert.deepEqual(await lesen(f), { h1: null, fehler: 'Ausgabe nicht gefunden.', bilder: 0, boese: null }, f);
+  }
+  await kontext.close();
 });
