@@ -1,0 +1,96 @@
+// Shared fixture of the page tests: one headless Chromium per test file, the two
+// loopback origins, and a page opened on the app's document with a given base.
+import { chromium } from 'playwright-core';
+import { starteServer, UI, WEBSITE } from './server.mjs';
+
+export const CHROMIUM = process.env.QV_CHROMIUM || '/usr/bin/chromium';
+
+export async function umgebungStarten() {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
+  const ui = await starteServer(UI);
+  const web = await starteServer(WEBSITE, { cors: true });
+  return {
+    browser,
+    ui,
+    web,
+    zuruecksetzen() {
+      ui.regeln.clear();
+      web.regeln.clear();
+      ui.log.length = 0;
+      web.log.length = 0;
+    },
+    async schliessen() {
+      await browser.close();
+      await ui.close();
+      await web.close();
+    },
+  };
+}
+
+/**
+ * Opens the app's page. Options:
+ *   basis: value of __QV_BASIS__ (default: the website origin; null leaves it unset)
+ *   speicher: localStorage entries set before any page script runs
+ *   farbschema: 'light' | 'dark'; bewegung: 'reduce' | 'no-preference'
+ *   uhr: install Playwright's fake clock at this time before loading
+ *   vorher: function(page) run before the navigation (routes and the like)
+ */
+export async function seiteLaden(u, opt = {}) {
+  const ctx = await u.browser.newContext({
+    colorScheme: opt.farbschema || 'light',
+    reducedMotion: opt.bewegung || 'no-preference',
+    viewport: opt.viewport || { width: 1440, height: 900 },
+  });
+  const page = await ctx.newPage();
+  page.fehler = [];
+  page.konsole = [];
+  page.on('pageerror', (e) => page.fehler.push(String(e)));
+  page.on('console', (m) => page.konsole.push({ typ: m.type(), text: m.text() }));
+  const basis = opt.basis === undefined ? u.web.url : opt.basis;
+  await page.addInitScript(({ basis, speicher }) => {
+    if (window !== window.top) return;
+    if (basis !== null) window.__QV_BASIS__ = basis;
+    if (sessionStorage.getItem('qv_test_gesaet')) return;
+    sessionStorage.setItem('qv_test_gesaet', '1');
+    for (const [k, v] of Object.entries(speicher)) localStorage.setItem(k, v);
+  }, { basis, speicher: opt.speicher || {} });
+  if (opt.uhr !== undefined) await page.clock.install({ time: opt.uhr });
+  if (opt.vorher) await opt.vorher(page);
+  await page.goto(u.ui.url + '/index.html');
+  page.schliessen = () => ctx.close();
+  return page;
+}
+
+export async function bereit(page) {
+  await page.waitForFunction(() => window.APP && window.APP.bereit === true &&
+    document.getElementById('a-status-text').textContent.startsWith('Verbunden'));
+}
+
+export async function fehlerScreen(page) {
+  await page.waitForFunction(() => window.APP && window.APP.zustand.ansicht === 'fehler');
+}
+
+export function text(page, id) {
+  return page.evaluate((i) => document.getElementById(i).textContent, id);
+}
+
+export function feedDokument(anzahl, { build = 'abcdef123456', neuestesDatei } = {}) {
+  const eintraege = [];
+  for (let i = 0; i < anzahl; i += 1) {
+    eintraege.push({
+      edition: ['daily', 'weekly', 'hotstocks'][i % 3],
+      datei: `ausgabe-${String(i).padStart(4, '0')}.html`,
+      titel: `Ausgabe ${i}`,
+      schlagzeile: `Schlagzeile ${i}`,
+      datum: '2026-12-01',
+      datum_text: '1. Dezember 2026',
+      kernpunkte: ['Punkt'],
+    });
+  }
+  return {
+    build,
+    neuestes: eintraege.length ? { ...eintraege[0], datei: neuestesDatei || eintraege[0].datei } : null,
+    eintraege,
+    hinweis: 'Hinweis',
+  };
+}

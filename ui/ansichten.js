@@ -1,0 +1,240 @@
+/* Quorvalent views: every view is a render function registered in
+ * APP.ansichten; it rebuilds its root completely from the website modules.
+ * The helpers below are shared by the views and keep no state. */
+(function () {
+  'use strict';
+
+  const APP = window.APP;
+  if (!APP) return;
+
+  // ---------- Access to the page and the modules ----------
+
+  function el(id) {
+    return document.getElementById(id);
+  }
+
+  // An absent export reads as an empty record, so every field read tolerates it.
+  function D() {
+    return window.DATEN || {};
+  }
+
+  function H() {
+    return window.H;
+  }
+
+  function heute() {
+    return APP.heuteIso();
+  }
+
+  function leer(wert) {
+    return wert === undefined || wert === null || wert === '';
+  }
+
+  // ---------- Data helpers ----------
+
+  function alleWerte() {
+    const gruppen = D().watchlist;
+    const werte = [];
+    if (!Array.isArray(gruppen)) return werte;
+    gruppen.forEach(function (gruppe) {
+      if (!gruppe || !Array.isArray(gruppe.werte)) return;
+      gruppe.werte.forEach(function (wert) {
+        if (wert && wert.privat !== true) werte.push(wert);
+      });
+    });
+    return werte;
+  }
+
+  function findeWert(ticker) {
+    const werte = alleWerte();
+    for (let i = 0; i < werte.length; i += 1) {
+      if (werte[i].ticker === ticker) return werte[i];
+    }
+    return null;
+  }
+
+  function apiKurse(symbole) {
+    const api = window.API;
+    if (api && typeof api.kurse === 'function') return api.kurse(symbole);
+    return Promise.resolve(null);
+  }
+
+  // Index levels are points, never converted into a currency.
+  function istIndex(symbol) {
+    return typeof symbol === 'string' && symbol.charAt(0) === '^';
+  }
+
+  function chartHoehe(referenz) {
+    let breite = referenz ? referenz.clientWidth : 0;
+    if (!breite) {
+      const inhalt = el('a-inhalt');
+      breite = inhalt ? inhalt.clientWidth : 0;
+    }
+    if (!breite) breite = 1200;
+    return Math.min(400, Math.max(280, Math.round(breite * 0.26)));
+  }
+
+  function kursHTML(symbol, quote) {
+    if (!quote || quote.kurs === undefined || quote.kurs === null) return 'k. A.';
+    const stellen = quote.kurs >= 1000 ? 0 : 2;
+    if (istIndex(symbol)) return H().fmtZahl(quote.kurs, stellen);
+    return H().preisHTML(quote.kurs, quote.waehrung || 'USD', stellen);
+  }
+
+  function nachEx(a, b) {
+    return a.ex < b.ex ? -1 : a.ex > b.ex ? 1 : 0;
+  }
+
+  function dividendenKommend() {
+    const div = window.DIVIDENDEN || {};
+    let liste;
+    if (Array.isArray(div.kalender) && div.kalender.length > 0) {
+      liste = div.kalender.slice();
+    } else {
+      liste = [];
+      const werte = div.werte && typeof div.werte === 'object' ? div.werte : {};
+      Object.keys(werte).forEach(function (ticker) {
+        const n = werte[ticker] && werte[ticker].naechster;
+        if (!n || leer(n.ex)) return;
+        liste.push({
+          ticker: ticker,
+          ex: n.ex,
+          zahl: leer(n.zahl) ? null : n.zahl,
+          betrag: n.betrag,
+          waehrung: leer(n.waehrung) ? null : n.waehrung,
+          pro_jahr: leer(n.pro_jahr) ? null : n.pro_jahr,
+        });
+      });
+    }
+    const tag = heute();
+    return liste
+      .filter(function (e) { return e && typeof e.ex === 'string' && e.ex !== '' && e.ex >= tag; })
+      .sort(nachEx);
+  }
+
+  function bestandMap() {
+    const pf = window.PF;
+    const map = {};
+    if (!pf) return map;
+    const store = pf.laden();
+    const bestand = pf.bestandAusTransaktionen(store && Array.isArray(store.transaktionen) ? store.transaktionen : []);
+    Object.keys(bestand || {}).forEach(function (ticker) {
+      const posten = bestand[ticker];
+      if (posten && posten.anzahl > 0) map[ticker] = posten;
+    });
+    return map;
+  }
+
+  // ---------- Builders ----------
+
+  function neu(tag, klasse, text) {
+    const element = document.createElement(tag);
+    if (klasse) element.className = klasse;
+    if (text !== undefined && text !== null) element.textContent = String(text);
+    return element;
+  }
+
+  // The action markup is always the views' own fixed markup, never module data.
+  function karte(titel, aktionHTML) {
+    const k = neu('div', 'a-karte');
+    if (titel) {
+      const zeile = neu('div', 'a-karte-titel', titel);
+      if (aktionHTML) {
+        const aktion = neu('span', 'a-titel-aktion');
+        aktion.innerHTML = aktionHTML;
+        zeile.appendChild(aktion);
+      }
+      k.appendChild(zeile);
+    }
+    return k;
+  }
+
+  // wertHTML comes only from H.preisHTML, H.fmtZahl, H.fmtDelta or CHARTS.spark.
+  function kachel(name, wertHTML, pill, sub) {
+    const k = neu('div', 'a-kachel');
+    k.appendChild(neu('div', 'a-kachel-name', name));
+    const wert = neu('div', 'a-kachel-wert');
+    wert.innerHTML = leer(wertHTML) ? '' : String(wertHTML);
+    k.appendChild(wert);
+    if (!leer(sub)) k.appendChild(neu('div', 'a-kachel-sub', sub));
+    if (pill) {
+      const halter = neu('div');
+      halter.style.marginTop = '4px';
+      halter.appendChild(pill);
+      k.appendChild(halter);
+    }
+    return k;
+  }
+
+  function zeile(logoTicker, logoPfad, name, sub, rechts) {
+    const z = neu('div', 'a-zeile');
+    z.appendChild(APP.logoElement(logoTicker, true, logoPfad));
+    const haupt = neu('div', 'a-zeile-haupt');
+    haupt.appendChild(neu('div', 'a-zeile-name', name));
+    haupt.appendChild(neu('div', 'a-zeile-sub', leer(sub) ? '' : sub));
+    z.appendChild(haupt);
+    if (rechts) {
+      const r = neu('div', 'a-zeile-rechts');
+      r.append(rechts);
+      z.appendChild(r);
+    }
+    return z;
+  }
+
+  function leerHinweis(text) {
+    return neu('div', 'a-leer-hinweis', text);
+  }
+
+  function knopf(text, klassen, handler) {
+    const b = neu('button', klassen ? 'a-knopf ' + klassen : 'a-knopf', text);
+    b.type = 'button';
+    if (handler) b.addEventListener('click', handler);
+    return b;
+  }
+
+  function klappbar(ziel, zuText, aufText, inhalt) {
+    const bereich = neu('div', 'a-klapp');
+    const schalter = neu('button', 'a-klapp-knopf');
+    schalter.type = 'button';
+    const beschriftung = neu('span', null, zuText);
+    schalter.append(neu('span', 'a-klapp-pfeil', '▸'), beschriftung);
+    const huelle = neu('div', 'a-klapp-inhalt');
+    const innen = neu('div');
+    if (inhalt) innen.appendChild(inhalt);
+    huelle.appendChild(innen);
+    bereich.append(schalter, huelle);
+    schalter.addEventListener('click', function (ev) {
+      ev.stopPropagation();
+      const offen = bereich.classList.toggle('offen');
+      beschriftung.textContent = offen ? (aufText || zuText) : zuText;
+    });
+    if (ziel) ziel.appendChild(bereich);
+    return bereich;
+  }
+
+  // ---------- Views ----------
+
+  // Views whose content comes later show a calm empty state, never a blank lane.
+  function vorlaeufig(name, hinweis) {
+    return function () {
+      const w = el(name + '-wurzel');
+      if (!w) return;
+      w.textContent = '';
+      const k = karte(null);
+      k.appendChild(leerHinweis(hinweis));
+      w.appendChild(k);
+    };
+  }
+
+  APP.ansichten.uebersicht = vorlaeufig('uebersicht', 'Die Übersicht hat noch keine Inhalte.');
+  APP.ansichten.briefing = vorlaeufig('briefing', 'Dein Briefing hat noch keine Inhalte.');
+  APP.ansichten.ausgaben = vorlaeufig('ausgaben', 'Keine Ausgaben in dieser Auswahl.');
+  APP.ansichten.portfolio = function () {};
+  APP.ansichten.marktmap = vorlaeufig('marktmap', 'Die Markt-Map hat noch keine Inhalte.');
+  APP.ansichten.sektoren = vorlaeufig('sektoren', 'Keine Sektordaten vorhanden.');
+  APP.ansichten.signale = vorlaeufig('signale', 'Keine Signale vorhanden.');
+  APP.ansichten.thesen = vorlaeufig('thesen', 'Keine Thesen vorhanden.');
+  APP.ansichten.geopolitik = vorlaeufig('geopolitik', 'Keine Geopolitik-Inhalte vorhanden.');
+  APP.ansichten.bitcoin = vorlaeufig('bitcoin', 'Keine Bitcoin-Daten vorhanden.');
+  APP.ansichten.mehr = vorlaeufig('mehr', 'Keine weiteren Inhalte vorhanden.');
+})();
