@@ -353,3 +353,23 @@ test('lesen.html: zeigt eine Ausgabe als Text und öffnet nur Ausgabedateien', a
   }
   await kontext.close();
 });
+
+test('Website-Seiten: jede Seite aus Katalog, Research-Köpfen und Signal-Links zeichnet ohne Fehler', async () => {
+  const seiten = ['maerkte', 'watchlist', 'krypto', 'hotstocks', 'termine', 'kalibrierung', 'archiv', 'fragen', 'status', 'konto',
+    'markt-map', 'sektoren', 'signale', 'thesen', 'geopolitik', 'bitcoin'].map((n) => n + '.html');
+  const s = await seite();
+  const links = await s.page.evaluate(() => DATEN.signale.map((x) => x.link).filter(Boolean));
+  await s.schliessen();
+  const kontext = await browser.newContext();
+  const page = await kontext.newPage();
+  const fehler = [];
+  page.on('pageerror', (e) => fehler.push(e.message));
+  for (const name of new Set([...seiten, ...links])) {
+    await page.goto(`${server.url}/${name}`);
+    await page.waitForFunction(() => document.querySelector('#inhalt h1') && document.querySelector('.web-fuss'));
+    const h1 = await page.evaluate(() => document.querySelector('#inhalt h1').textContent);
+    assert.ok(h1.length > 0, name);
+  }
+  assert.deepEqual(fehler, []);
+  await kontext.close();
+});
