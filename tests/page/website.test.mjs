@@ -211,9 +211,11 @@ test('CHARTS und SEITEN.portfolio zeichnen mit Farben aus den Stil-Variablen', a
     const spark = CHARTS.spark([1, 2, 3], 120, 26);
     CHARTS.treemap(ziel, DATEN.watchlist, { metrik: 'delta_1t_pct', grenze: 3, hoehe: 300 });
     const kacheln = [...ziel.querySelectorAll('[data-ticker]')].map((g) => g.getAttribute('data-ticker'));
+    CHARTS.donut(ziel, [{ name: 'A', anteil_pct: 50 }, { name: 'B', anteil_pct: 30 }, { name: 'C', anteil_pct: 20 }], { mitte: { name: 'Gesamt', wert: '1 €' } });
+    const donutFarben = [...ziel.querySelectorAll('.chart-legende-punkt')].map((p) => p.style.background);
     SEITEN.portfolio();
     const tabs = [...document.querySelectorAll('#pf2-tabs button[data-tab]')].map((b) => b.dataset.tab + (b.classList.contains('aktiv') ? '*' : ''));
-    return { linie, gruen, spark, kacheln, tabs, startKauf: !!document.getElementById('pf2-neu') };
+    return { linie, gruen, spark, kacheln, tabs, donutFarben, startKauf: !!document.getElementById('pf2-neu') };
   });
   assert.equal(r.linie, r.gruen);
   assert.match(r.spark, /^<svg class="spark"[^>]*><polyline [^>]*style="stroke:var\(--gruen\)"/);
@@ -221,6 +223,8 @@ test('CHARTS und SEITEN.portfolio zeichnen mit Farben aus den Stil-Variablen', a
   assert.ok(!r.kacheln.includes('ZZ.INT'), 'private Werte erscheinen nicht');
   assert.deepEqual(r.tabs, ['uebersicht', 'aktivitaeten', 'dividenden', 'analyse*', 'szenarien']);
   assert.equal(r.startKauf, true);
+  // Der Website-Akzent ist das Daily-Blau: trotzdem bekommt jedes Segment seinen eigenen Ton.
+  assert.equal(new Set(r.donutFarben).size, 3);
   await s.schliessen();
 });
 
