@@ -1,13 +1,11 @@
 #include "shell/update_dienst.hpp"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 
-#include <condition_variable>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 #include "core/update_pruefung.hpp"
@@ -16,65 +14,47 @@
 namespace qv::shell {
 
 bool update_nachfragen(const QString& version) {
+    const UpdateFrage f = update_frage(version.toStdString());
     QMessageBox box;
-    box.setWindowTitle(QStringLiteral("Quorvalent aktualisieren"));
-    box.setText(QStringLiteral("Version %1 ist verfügbar. Jetzt herunterladen und installieren?").arg(version));
-    QPushButton* installieren = box.addButton(QStringLiteral("Installieren"), QMessageBox::AcceptRole);
-    QPushButton* spaeter = box.addButton(QStringLiteral("Später"), QMessageBox::RejectRole);
+    box.setWindowTitle(QString::fromStdString(f.titel));
+    box.setText(QString::fromStdString(f.text));
+    QPushButton* installieren = box.addButton(QString::fromStdString(f.bestaetigen), QMessageBox::AcceptRole);
+    QPushButton* spaeter = box.addButton(QString::fromStdString(f.abbrechen), QMessageBox::RejectRole);
     // Escape and the close box answer with the cancelling button.
     box.setEscapeButton(spaeter);
     box.exec();
     return box.clickedButton() == installieren;
 }
 
-// Shared with the update thread, which may outlive the service at shutdown.
-struct UpdateDienst::Zustand {
-    std::mutex mutex;
-    std::condition_variable wecker;
-    bool ende = false;
-};
-
-UpdateDienst::UpdateDienst(std::string basis, std::string pubkey, Aktionen aktionen)
-    : zustand_(std::make_shared<Zustand>()) {
+void update_thread_starten(QObject* hauptthread, std::string basis, std::string pubkey, UpdateAktionen aktionen) {
     plattform::programmdatei_merken();
     UpdateEinstellungen e{std::move(basis), std::move(pubkey), plattform::update_plattform()};
-    std::thread([e = std::move(e), aktionen = std::move(aktionen), zustand = zustand_] {
+    std::thread([e = std::move(e), aktionen = std::move(aktionen), ziel = QPointer<QObject>(hauptthread)] {
         const std::string ca = plattform::system_ca_buendel();
         UpdateUmgebung u;
         u.abrufen = [&ca](const std::string& url, UpdateAbruf art) { return update_https_abrufen(url, art, ca); };
-        u.nachfragen = [zustand](const std::string& version) {
+        u.nachfragen = [&ziel](const std::string& version) {
             bool antwort = false;
-            {
-                std::lock_guard lock(zustand->mutex);
-                if (zustand->ende) return false;
-            }
-            // Undelivered at shutdown, the queued call is dropped and releases this thread with false.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [&version] { return update_nachfragen(QString::fromStdString(version)); },
-                Qt::BlockingQueuedConnection, &antwort);
+            // A call the main thread never delivers (shutdown) is dropped and releases this thread
+            // with false, which counts as "Später".
+            if (ziel)
+                QMetaObject::invokeMethod(
+                    ziel.data(), [&version] { return update_nachfragen(QString::fromStdString(version)); },
+                    Qt::BlockingQueuedConnection, &antwort);
             return antwort;
         };
         u.installieren = [](std::string_view paket) { return plattform::update_installieren(paket); };
-        u.nach_installation = [&aktionen](NachInstallation n) {
+        u.nach_installation = [&aktionen, &ziel](NachInstallation n) {
             auto aktion = n == NachInstallation::neu_starten ? aktionen.neu_starten : aktionen.beenden;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(aktion), Qt::QueuedConnection);
+            if (ziel) QMetaObject::invokeMethod(ziel.data(), std::move(aktion), Qt::QueuedConnection);
         };
         u.melden = [](const std::string& zeile) { std::cerr << (zeile + "\n") << std::flush; };
-        u.schlafen = [zustand](std::chrono::seconds dauer) {
-            std::unique_lock lock(zustand->mutex);
-            return !zustand->wecker.wait_for(lock, dauer, [&] { return zustand->ende; });
+        u.schlafen = [](std::chrono::seconds dauer) {
+            std::this_thread::sleep_for(dauer);
+            return true;
         };
         update_pruefen(e, u);
     }).detach();
-}
-
-UpdateDienst::~UpdateDienst() {
-    // The thread may be inside a download; it is not waited for, only told to stop at its next pause.
-    {
-        std::lock_guard lock(zustand_->mutex);
-        zustand_->ende = true;
-    }
-    zustand_->wecker.notify_all();
 }
 
 }  // namespace qv::shell
