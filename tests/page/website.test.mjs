@@ -36,9 +36,10 @@ after(async () => {
 });
 
 // Eine frische Seite mit allen Modulen; `vorher` läuft vor den Modulen (Schalter setzen).
-async function seite({ vorher = null, male = 1 } = {}) {
+async function seite({ vorher = null, male = 1, uhr = null } = {}) {
   const kontext = await browser.newContext();
   const page = await kontext.newPage();
+  if (uhr) await page.clock.install({ time: uhr });
   const fehler = [];
   page.on('pageerror', (e) => fehler.push(e.message));
   if (vorher) await page.addInitScript(vorher);
@@ -114,6 +115,25 @@ test('H: Anzeigewährung USD rechnet Euro-Beträge um und bleibt gespeichert', a
   });
   assert.deepEqual(r, ['USD', '108,42\u00a0$', '5,00\u00a0GBP', 'USD']);
   await s.schliessen();
+});
+
+test('Datumszeile: Börsenzustände nach UTC-Uhrzeit', async () => {
+  const faelle = [
+    ['2026-12-16T02:00:00Z', ['', '', 'offen']],
+    ['2026-12-16T07:30:00Z', ['vorboerse', '', '']],
+    ['2026-12-16T10:00:00Z', ['offen', 'vorboerse', '']],
+    ['2026-12-16T15:00:00Z', ['offen', 'offen', '']],
+    ['2026-12-16T17:00:00Z', ['nachboerse', 'offen', '']],
+    ['2026-12-16T21:30:00Z', ['', 'nachboerse', '']],
+    ['2026-12-19T15:00:00Z', ['', '', '']],
+  ];
+  for (const [zeit, erwartet] of faelle) {
+    const s = await seite({ uhr: zeit });
+    const zustaende = await s.page.evaluate(() => [...document.querySelectorAll('#datumszeile .boerse .punkt')]
+      .map((p) => p.className.replace('punkt', '').trim()));
+    assert.deepEqual(zustaende, erwartet, zeit);
+    await s.schliessen();
+  }
 });
 
 test('API: offline liefert jede Anfrage null; Schalter machen sie live oder leer', async () => {
