@@ -180,8 +180,13 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
     const zurueck = PF.laden();
     const bestand = PF.bestandAusTransaktionen(zurueck.transaktionen);
     const b = PF.bewerten();
+    // Fremde Einträge im Speicher (etwa von einer älteren Version) brechen die Aktivitätenliste nicht.
+    PF.speichern({ transaktionen: [null, 'kaputt', ...store.transaktionen], snapshots: [] });
+    location.hash = '#aktivitaeten';
+    SEITEN.portfolio();
+    const aktivitaeten = document.querySelectorAll('#pf2-inhalt .pf2-tabelle tbody tr').length;
     return { leer, kaputt, ok, gleich: JSON.stringify(zurueck) === JSON.stringify(store), sap: bestand['SAP.DE'], msft: bestand.MSFT, offen: b.offen,
-      summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
+      aktivitaeten, summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
   });
   assert.deepEqual(r.leer, { transaktionen: [], snapshots: [] });
   assert.deepEqual(r.kaputt, { transaktionen: [], snapshots: [] });
@@ -196,6 +201,7 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
   assert.deepEqual(r.offen, ['UNBEKANNT']);
   assert.equal(Math.round(r.summeGewicht), 100);
   assert.deepEqual(r.gruppen, ['Aktien']);
+  assert.equal(r.aktivitaeten, 5);
   await s.schliessen();
 });
 
