@@ -19,13 +19,8 @@ public:
         static QAtomicInteger<int> zaehler;
         name_ = QStringLiteral("qv-benachrichtigung-%1").arg(zaehler.fetchAndAddRelaxed(1));
     }
-    ~DbusBenachrichtiger() override {
-        if (verbunden_) QDBusConnection::disconnectFromBus(name_);
-    }
-
     Status zeigen(const std::string& titel, const std::string& text) override {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_);
-        verbunden_ = true;
         if (!bus.isConnected()) return fehler(bus.lastError());
         QDBusMessage aufruf = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
@@ -45,8 +40,9 @@ private:
         return Fehler{(e.name() + QStringLiteral(": ") + e.message()).toStdString()};
     }
 
+    // The connection stays open for the life of the process; closing it while the
+    // application object goes away would race the bus manager's own teardown.
     QString name_;
-    bool verbunden_ = false;
 };
 
 }  // namespace
