@@ -185,8 +185,10 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
     location.hash = '#aktivitaeten';
     SEITEN.portfolio();
     const aktivitaeten = document.querySelectorAll('#pf2-inhalt .pf2-tabelle tbody tr').length;
+    document.querySelector('#pf2-tabs button[data-tab="analyse"]').click();
+    const analyse = document.querySelectorAll('#pf2-inhalt .pf2-kachel').length;
     return { leer, kaputt, ok, gleich: JSON.stringify(zurueck) === JSON.stringify(store), sap: bestand['SAP.DE'], msft: bestand.MSFT, offen: b.offen,
-      aktivitaeten, summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
+      aktivitaeten, analyse, summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
   });
   assert.deepEqual(r.leer, { transaktionen: [], snapshots: [] });
   assert.deepEqual(r.kaputt, { transaktionen: [], snapshots: [] });
@@ -202,6 +204,7 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
   assert.equal(Math.round(r.summeGewicht), 100);
   assert.deepEqual(r.gruppen, ['Aktien']);
   assert.equal(r.aktivitaeten, 5);
+  assert.equal(r.analyse, 3);
   await s.schliessen();
 });
 

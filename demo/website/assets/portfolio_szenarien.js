@@ -108,7 +108,6 @@
     var TYPEN = { kauf: "Kauf", verkauf: "Verkauf", dividende: "Dividende" };
     html += '<table class="pf2-tabelle"><thead><tr><th>Datum</th><th>Art</th><th>Wert</th><th>Anzahl</th><th>Kurs</th><th></th></tr></thead><tbody>';
     store.transaktionen.map(function (t, i) { return { t: t, i: i }; })
-      .filter(function (e) { return e.t && typeof e.t === "object"; })
       .sort(function (a, c) { var x = String(a.t.datum || ""), y = String(c.t.datum || ""); return x < y ? 1 : x > y ? -1 : a.i - c.i; })
       .forEach(function (e) {
         var t = e.t;
