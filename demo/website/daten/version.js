@@ -1,0 +1,1 @@
+window.__BUILD = "a41f93c2d8e1";

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace qv::plattform {
+
+// A short text that tells this user apart from others on the machine (names per-user channels).
+std::string benutzerkennung();
+
+}  // namespace qv::plattform

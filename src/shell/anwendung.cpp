@@ -1,0 +1,108 @@
+#include "shell/anwendung.hpp"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QWebEngineProfile>
+
+#include <iostream>
+
+#include "platform/autostart.hpp"
+#include "platform/konfigordner.hpp"
+#include "shell/einzelinstanz.hpp"
+#include "shell/fensterstatus.hpp"
+#include "shell/hauptfenster.hpp"
+#include "shell/schema.hpp"
+#include "shell/tray.hpp"
+
+namespace qv::shell {
+
+namespace {
+
+class ShellUmgebung final : public BefehlsUmgebung {
+public:
+    explicit ShellUmgebung(Anwendung& app) : app_(app) {}
+    std::optional<std::filesystem::path> konfigordner() override { return app_.konfigordner(); }
+    Autostart& autostart() override { return app_.autostart(); }
+    void neustarten() override { app_.neustarten(); }
+    std::ostream& diagnose() override { return std::cerr; }
+
+private:
+    Anwendung& app_;
+};
+
+QIcon fenstersymbol(const std::vector<std::uint8_t>& pixel) {
+    if (pixel.size() != 32 * 32 * 4) return {};
+    const QImage bild(pixel.data(), 32, 32, 32 * 4, QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(bild.copy()));
+}
+
+}  // namespace
+
+Anwendung::Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz)
+    : ausstattung_(std::move(ausstattung)),
+      instanz_(instanz),
+      autostart_(plattform::autostart_erzeugen(QCoreApplication::applicationFilePath().toStdString())),
+      umgebung_(std::make_unique<ShellUmgebung>(*this)) {
+    connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
+    const QIcon symbol = fenstersymbol(ausstattung_.fenster_icon);
+    if (!symbol.isNull()) QApplication::setWindowIcon(symbol);
+}
+
+Anwendung::~Anwendung() = default;
+
+std::optional<std::filesystem::path> Anwendung::konfigordner() const { return plattform::konfigordner(); }
+
+Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
+    if (fenster_) return Fehler{"a window with label `haupt` already exists"};
+    // A profile of our own so web storage survives restarts (the default profile keeps nothing).
+    profil_ = new QWebEngineProfile(QStringLiteral("quorvalent"), this);
+    profil_->installUrlSchemeHandler(kSchema, new AssetSchema(profil_));
+    fenster_ = new HauptFenster(*this, *profil_, init_skript);
+    fenster_->setAttribute(Qt::WA_DeleteOnClose, false);
+    fensterzustand_wiederherstellen(*fenster_, konfigordner(), QSystemTrayIcon::isSystemTrayAvailable());
+    return {};
+}
+
+Status Anwendung::tray_erzeugen() {
+    tray_ = new Tray(*this, fenstersymbol(ausstattung_.fenster_icon), this);
+    return {};
+}
+
+void Anwendung::hauptfenster_zeigen() {
+    if (!fenster_) return;
+    fenster_->show();
+    if (fenster_->isMinimized()) fenster_->setWindowState(fenster_->windowState() & ~Qt::WindowMinimized);
+    fenster_->raise();
+    fenster_->activateWindow();
+}
+
+void Anwendung::beenden() { QCoreApplication::exit(0); }
+
+void Anwendung::neustarten() {
+    if (neustart_) return;
+    neustart_ = true;
+    instanz_.freigeben();
+    QCoreApplication::exit(0);
+}
+
+void Anwendung::fensterzustand_sichern() {
+    if (fenster_) fensterzustand_speichern(*fenster_, konfigordner());
+}
+
+void Anwendung::abbauen() {
+    fensterzustand_sichern();
+    delete tray_;
+    tray_ = nullptr;
+    delete fenster_;
+    fenster_ = nullptr;
+    delete profil_;
+    profil_ = nullptr;
+    if (neustart_ && !QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+        std::cerr << "Neustart fehlgeschlagen\n";
+}
+
+}  // namespace qv::shell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/autostart.hpp"
+#include "core/befehle.hpp"
+#include "core/ergebnis.hpp"
+#include <cstdint>
+#include <vector>
+
+class QWebEngineProfile;
+
+namespace qv::shell {
+
+class Einzelinstanz;
+class HauptFenster;
+class Tray;
+
+// The application handle: what the setup step, the handlers and the commands share.
+class Anwendung final : public QObject {
+    Q_OBJECT
+public:
+    // What the shell takes from the application context.
+    struct Ausstattung {
+        // The default window icon: 32 x 32 pixels, RGBA, 4096 bytes (none when empty).
+        std::vector<std::uint8_t> fenster_icon;
+        // The permission check of the shell's own commands.
+        Erlaubnis erlaubnis;
+        // The updater's compiled-in public key (Base64 of minisign's key file).
+        std::string update_pubkey;
+    };
+
+    Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz);
+    ~Anwendung() override;
+
+    const Erlaubnis& erlaubnis() const { return ausstattung_.erlaubnis; }
+    const std::string& update_pubkey() const { return ausstattung_.update_pubkey; }
+    std::optional<std::filesystem::path> konfigordner() const;
+    Autostart& autostart() { return *autostart_; }
+    BefehlsUmgebung& befehlsumgebung() { return *umgebung_; }
+
+    // Managed state: written once by the setup step, read on every close request.
+    void schliessen_zum_tray_setzen(bool wert) { schliessen_zum_tray_ = wert; }
+    std::optional<bool> schliessen_zum_tray() const { return schliessen_zum_tray_; }
+
+    Status hauptfenster_erzeugen(const QString& init_skript);
+    Status tray_erzeugen();
+    // The window `haupt`, or null before the setup step created it.
+    HauptFenster* hauptfenster() const { return fenster_; }
+
+    // Show, un-minimise, focus; nothing when there is no window.
+    void hauptfenster_zeigen();
+    // Ends the event loop with 0; the tray's "Beenden".
+    void beenden();
+
+    // Ends this process after its clean-up and starts the program anew as the one running instance.
+    // Used by `app_neustarten` and after an installed update.
+    void neustarten();
+    bool neustart_angefordert() const { return neustart_; }
+    // Called by main once the event loop has ended: windows and engine go first, then the new
+    // process starts (so it finds the single-instance channel and the web profile free).
+    void abbauen();
+
+private:
+    void fensterzustand_sichern();
+
+    Ausstattung ausstattung_;
+    Einzelinstanz& instanz_;
+    std::unique_ptr<Autostart> autostart_;
+    std::unique_ptr<BefehlsUmgebung> umgebung_;
+    std::optional<bool> schliessen_zum_tray_;
+    QWebEngineProfile* profil_ = nullptr;
+    HauptFenster* fenster_ = nullptr;
+    Tray* tray_ = nullptr;
+    bool neustart_ = false;
+};
+
+}  // namespace qv::shell

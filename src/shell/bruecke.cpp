@@ -1,0 +1,48 @@
+#include "shell/bruecke.hpp"
+
+#include <QFile>
+#include <QWebEnginePage>
+
+#include "core/befehle.hpp"
+#include "shell/anwendung.hpp"
+#include "shell/schema.hpp"
+
+namespace qv::shell {
+
+namespace {
+
+QString datei_lesen(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(datei.readAll());
+}
+
+}  // namespace
+
+Bruecke::Bruecke(QWebEnginePage& seite, QString fenster, Anwendung& app, QObject* parent)
+    : QObject(parent), seite_(seite), fenster_(std::move(fenster)), app_(app) {}
+
+QVariantMap Bruecke::aufruf(const QString& befehl, const QString& argumente) {
+    // The transport lives only in the main frame, which the navigation guard keeps on the app's
+    // origin; the URL is checked again for every call in case a navigation slipped through.
+    const bool eigen = ist_app_ursprung(seite_.url());
+    const QByteArray name = befehl.toUtf8(), args = argumente.toUtf8(), label = fenster_.toUtf8();
+    const BefehlsAntwort antwort = seitenaufruf_bearbeiten(
+        {std::string_view(name.constData(), std::size_t(name.size())),
+         std::string_view(args.constData(), std::size_t(args.size())),
+         std::string_view(label.constData(), std::size_t(label.size())), eigen},
+        app_.befehlsumgebung(), app_.erlaubnis());
+    const char* art = antwort.art == BefehlsAntwort::Art::wert     ? "wert"
+                      : antwort.art == BefehlsAntwort::Art::keine ? "keine"
+                                                                   : "fehler";
+    return {{"art", QString::fromLatin1(art)}, {"text", QString::fromStdString(antwort.text)}};
+}
+
+QString brueckenskript() {
+    QString skript = datei_lesen(QStringLiteral(":/qv/bruecke.js"));
+    // Built into Qt; inside the bridge's function scope it leaves no global behind.
+    skript.replace(QStringLiteral("/*QWEBCHANNEL*/"), datei_lesen(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
+    return skript;
+}
+
+}  // namespace qv::shell

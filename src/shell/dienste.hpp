@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace qv::shell {
+
+class Anwendung;
+
+// The setup step starts each background service through one of these, in this order. Each
+// returns at once; the service runs for the life of the process and is never waited for.
+
+// In local mode only. A thread that cannot be created ends the program.
+void lokalen_server_starten(const std::filesystem::path& ordner, std::uint16_t port);
+void feed_watcher_starten(Anwendung& app, const std::string& basis, std::uint64_t poll_sekunden);
+void update_pruefung_starten(Anwendung& app, const std::string& basis);
+
+// The updater's public key from the application context; throws when the context cannot be built.
+std::string updater_pubkey();
+
+}  // namespace qv::shell

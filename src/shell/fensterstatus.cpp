@@ -1,0 +1,80 @@
+#include "shell/fensterstatus.hpp"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/atomar.hpp"
+#include "core/fensterzustand.hpp"
+
+namespace qv::shell {
+
+namespace {
+
+constexpr std::string_view kLabel = "haupt";
+
+std::optional<std::filesystem::path> datei(const std::optional<std::filesystem::path>& ordner) {
+    if (!ordner) return std::nullopt;
+    return *ordner / ".window-state.json";
+}
+
+std::string lesen(const std::filesystem::path& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+void fensterzustand_wiederherstellen(QWidget& fenster, const std::optional<std::filesystem::path>& ordner,
+                                     bool tray_verfuegbar) {
+    const auto pfad = datei(ordner);
+    const auto zustand = pfad ? fensterzustand_lesen(lesen(*pfad), kLabel) : std::nullopt;
+    if (!zustand) {
+        fenster.show();
+        return;
+    }
+    std::vector<Rechteck> monitore;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        monitore.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    fenster.resize(zustand->breite, zustand->hoehe);
+    if (position_auf_monitor({zustand->x, zustand->y, zustand->breite, zustand->hoehe}, monitore))
+        fenster.move(zustand->x, zustand->y);
+    if (!zustand->dekoriert) fenster.setWindowFlag(Qt::FramelessWindowHint, true);
+    // A hidden start without a tray would leave no way back to the window.
+    if (!zustand->sichtbar && tray_verfuegbar) return;
+    if (zustand->vollbild)
+        fenster.showFullScreen();
+    else if (zustand->maximiert)
+        fenster.showMaximized();
+    else
+        fenster.show();
+}
+
+void fensterzustand_speichern(const QWidget& fenster, const std::optional<std::filesystem::path>& ordner) {
+    const auto pfad = datei(ordner);
+    if (!pfad) return;
+    // The normal geometry, so an un-maximised window comes back where it was.
+    const QRect normal = (fenster.isMaximized() || fenster.isFullScreen()) ? fenster.normalGeometry() : fenster.geometry();
+    const QPoint rahmen = (fenster.isMaximized() || fenster.isFullScreen()) ? normal.topLeft() : fenster.pos();
+    FensterZustand z;
+    z.breite = normal.width();
+    z.hoehe = normal.height();
+    z.x = rahmen.x();
+    z.y = rahmen.y();
+    z.maximiert = fenster.isMaximized();
+    z.sichtbar = fenster.isVisible();
+    z.dekoriert = !fenster.windowFlags().testFlag(Qt::FramelessWindowHint);
+    z.vollbild = fenster.isFullScreen();
+    std::error_code ignoriert;
+    std::filesystem::create_directories(pfad->parent_path(), ignoriert);
+    (void)atomar_schreiben(*pfad, fensterzustand_schreiben(lesen(*pfad), kLabel, z));
+}
+
+}  // namespace qv::shell

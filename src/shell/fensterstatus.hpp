@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+class QWidget;
+
+namespace qv::shell {
+
+// `.window-state.json` in the configuration folder: size, position, maximised, visible,
+// decorations and full screen of the main window.
+void fensterzustand_wiederherstellen(QWidget& fenster, const std::optional<std::filesystem::path>& ordner,
+                                     bool tray_verfuegbar);
+void fensterzustand_speichern(const QWidget& fenster, const std::optional<std::filesystem::path>& ordner);
+
+}  // namespace qv::shell

@@ -1,0 +1,103 @@
+#include "shell/hauptfenster.hpp"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include "shell/anwendung.hpp"
+#include "shell/bruecke.hpp"
+#include "shell/fensterstatus.hpp"
+#include "shell/schema.hpp"
+
+namespace qv::shell {
+
+namespace {
+
+QWebEngineScript hauptrahmen_skript(const QString& name, const QString& quelle) {
+    QWebEngineScript skript;
+    skript.setName(name);
+    skript.setSourceCode(quelle);
+    skript.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    skript.setWorldId(QWebEngineScript::MainWorld);
+    skript.setRunsOnSubFrames(false);
+    return skript;
+}
+
+}  // namespace
+
+HauptSeite::HauptSeite(QWebEngineProfile& profil, QObject* parent) : QWebEnginePage(&profil, parent) {
+    // No facility is granted to the page: notifications and every other feature request are refused.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& ursprung, QWebEnginePage::Feature merkmal) {
+                setFeaturePermission(ursprung, merkmal, QWebEnginePage::PermissionDeniedByUser);
+            });
+}
+
+bool HauptSeite::acceptNavigationRequest(const QUrl& url, NavigationType art, bool hauptrahmen) {
+    // Frames show website pages and never see the bridge.
+    if (!hauptrahmen) return true;
+    if (ist_app_ursprung(url)) return true;
+    // Links the user follows out of the app open in the system browser; nothing else leaves.
+    const QString schema = url.scheme();
+    if (art == NavigationTypeLinkClicked && (schema == "https" || schema == "http" || schema == "mailto"))
+        QDesktopServices::openUrl(url);
+    return false;
+}
+
+QWebEnginePage* HauptSeite::createWindow(WebWindowType) { return nullptr; }
+
+void HauptSeite::javaScriptAlert(const QUrl&, const QString& text) {
+    QMessageBox::information(QWebEngineView::forPage(this), QStringLiteral("Quorvalent"), text);
+}
+
+bool HauptSeite::javaScriptConfirm(const QUrl&, const QString& text) {
+    return QMessageBox::question(QWebEngineView::forPage(this), QStringLiteral("Quorvalent"), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+HauptFenster::HauptFenster(Anwendung& app, QWebEngineProfile& profil, const QString& init_skript) : app_(app) {
+    setObjectName(kLabel);
+    setWindowTitle(QStringLiteral("Quorvalent"));
+    setMinimumSize(1080, 720);
+    resize(1360, 900);
+
+    ansicht_ = new QWebEngineView(this);
+    seite_ = new HauptSeite(profil, ansicht_);
+    auto* kanal = new QWebChannel(seite_);
+    kanal->registerObject(QStringLiteral("qv"), new Bruecke(*seite_, QString::fromLatin1(kLabel), app_, kanal));
+    seite_->setWebChannel(kanal, QWebEngineScript::MainWorld);
+    // Order matters: both run at document creation, the bridge first, then the base.
+    seite_->scripts().insert(hauptrahmen_skript(QStringLiteral("qv-bruecke"), brueckenskript()));
+    seite_->scripts().insert(hauptrahmen_skript(QStringLiteral("qv-init"), init_skript));
+    ansicht_->setPage(seite_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ansicht_);
+
+    seite_->load(app_url(QStringLiteral("index.html")));
+}
+
+void HauptFenster::skript_ausfuehren(const QString& skript) { seite_->runJavaScript(skript); }
+
+void HauptFenster::closeEvent(QCloseEvent* ereignis) {
+    if (app_.schliessen_zum_tray().value_or(true)) {
+        ereignis->ignore();
+        fensterzustand_speichern(*this, app_.konfigordner());
+        hide();
+        return;
+    }
+    ereignis->accept();
+    // With its only window gone the application ends.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+}  // namespace qv::shell

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace qv::shell {
+
+// The page's own origin: qv://app. Its files come from the embedded asset table.
+inline constexpr char kSchema[] = "qv";
+inline constexpr char kAppHost[] = "app";
+
+// Must run before the application object exists.
+void schema_registrieren();
+
+// The app's own page: scheme and host of the app origin, nothing else.
+bool ist_app_ursprung(const QUrl& url);
+QUrl app_url(const QString& pfad);
+
+class AssetSchema final : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* auftrag) override;
+};
+
+}  // namespace qv::shell

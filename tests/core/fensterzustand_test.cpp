@@ -1,0 +1,61 @@
+#include "core/fensterzustand.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Fensterzustand, RoundTripKeepsOtherWindows) {
+    const qv::FensterZustand z{1200, 800, -30, 40, true, false, true, false};
+    const auto text = qv::fensterzustand_schreiben(R"({"anderes":{"width":1}})", "haupt", z);
+    const auto gelesen = qv::fensterzustand_lesen(text, "haupt");
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->breite, 1200);
+    EXPECT_EQ(gelesen->hoehe, 800);
+    EXPECT_EQ(gelesen->x, -30);
+    EXPECT_EQ(gelesen->y, 40);
+    EXPECT_TRUE(gelesen->maximiert);
+    EXPECT_FALSE(gelesen->sichtbar);
+    EXPECT_TRUE(gelesen->dekoriert);
+    EXPECT_FALSE(gelesen->vollbild);
+    EXPECT_NE(text.find("\"anderes\""), std::string::npos);
+    // A damaged file is replaced, not merged.
+    EXPECT_TRUE(qv::fensterzustand_lesen(qv::fensterzustand_schreiben("{kaputt", "haupt", z), "haupt"));
+}
+
+TEST(Fensterzustand, DamagedEntriesGiveNothing) {
+    const char* faelle[] = {
+        "",
+        "[]",
+        R"({"haupt":1})",
+        R"({"anderes":{"width":1,"height":1,"x":0,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
+        R"({"haupt":{"width":0,"height":1,"x":0,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
+        R"({"haupt":{"width":10.5,"height":1,"x":0,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
+        R"({"haupt":{"width":10,"height":1,"x":0,"y":0,"maximized":false,"visible":"ja","decorations":true,"fullscreen":false}})",
+        R"({"haupt":{"width":10,"height":1,"x":99999999999,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
+        R"({"haupt":{"width":10,"height":1,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
+    };
+    for (const char* f : faelle) EXPECT_FALSE(qv::fensterzustand_lesen(f, "haupt")) << f;
+}
+
+TEST(Fensterzustand, PositionOnlyOnAMonitorThatExists) {
+    const std::vector<qv::Rechteck> monitore{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const struct {
+        qv::Rechteck fenster;
+        bool ok;
+    } faelle[] = {
+        {{100, 100, 1360, 900}, true},
+        {{2000, 50, 1000, 700}, true},         // second monitor
+        {{1900, 0, 800, 600}, true},           // across both
+        {{3300, 100, 800, 600}, false},        // right of everything: that monitor is gone
+        {{-2000, 100, 800, 600}, false},
+        {{-780, 100, 800, 600}, false},        // only a 20 px sliver left
+        {{-700, 100, 800, 600}, true},         // 100 px remain on screen
+        {{100, 1070, 800, 600}, false},
+        {{100, 100, 0, 0}, false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(qv::position_auf_monitor(f.fenster, monitore), f.ok) << f.fenster.x << "," << f.fenster.y;
+    EXPECT_FALSE(qv::position_auf_monitor({0, 0, 100, 100}, {}));
+}
+
+}  // namespace
