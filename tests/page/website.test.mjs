@@ -180,8 +180,15 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
     const zurueck = PF.laden();
     const bestand = PF.bestandAusTransaktionen(zurueck.transaktionen);
     const b = PF.bewerten();
+    // Fremde Einträge im Speicher (etwa von einer älteren Version) brechen die Aktivitätenliste nicht.
+    PF.speichern({ transaktionen: [null, 'kaputt', ...store.transaktionen], snapshots: [] });
+    location.hash = '#aktivitaeten';
+    SEITEN.portfolio();
+    const aktivitaeten = document.querySelectorAll('#pf2-inhalt .pf2-tabelle tbody tr').length;
+    document.querySelector('#pf2-tabs button[data-tab="analyse"]').click();
+    const analyse = document.querySelectorAll('#pf2-inhalt .pf2-kachel').length;
     return { leer, kaputt, ok, gleich: JSON.stringify(zurueck) === JSON.stringify(store), sap: bestand['SAP.DE'], msft: bestand.MSFT, offen: b.offen,
-      summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
+      aktivitaeten, analyse, summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
   });
   assert.deepEqual(r.leer, { transaktionen: [], snapshots: [] });
   assert.deepEqual(r.kaputt, { transaktionen: [], snapshots: [] });
@@ -196,6 +203,8 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
   assert.deepEqual(r.offen, ['UNBEKANNT']);
   assert.equal(Math.round(r.summeGewicht), 100);
   assert.deepEqual(r.gruppen, ['Aktien']);
+  assert.equal(r.aktivitaeten, 5);
+  assert.equal(r.analyse, 3);
   await s.schliessen();
 });
 
@@ -351,5 +360,25 @@ test('lesen.html: zeigt eine Ausgabe als Text und öffnet nur Ausgabedateien', a
   for (const f of ['../konfig.js', '../daten/feed.json', 'https://example.org/x.json', 'gibtsnicht.json', '']) {
     assert.deepEqual(await lesen(f), { h1: null, fehler: 'Ausgabe nicht gefunden.', bilder: 0, boese: null }, f);
   }
+  await kontext.close();
+});
+
+test('Website-Seiten: jede Seite aus Katalog, Research-Köpfen und Signal-Links zeichnet ohne Fehler', async () => {
+  const seiten = ['maerkte', 'watchlist', 'krypto', 'hotstocks', 'termine', 'kalibrierung', 'archiv', 'fragen', 'status', 'konto',
+    'markt-map', 'sektoren', 'signale', 'thesen', 'geopolitik', 'bitcoin'].map((n) => n + '.html');
+  const s = await seite();
+  const links = await s.page.evaluate(() => DATEN.signale.map((x) => x.link).filter(Boolean));
+  await s.schliessen();
+  const kontext = await browser.newContext();
+  const page = await kontext.newPage();
+  const fehler = [];
+  page.on('pageerror', (e) => fehler.push(e.message));
+  for (const name of new Set([...seiten, ...links])) {
+    await page.goto(`${server.url}/${name}`);
+    await page.waitForFunction(() => document.querySelector('#inhalt h1') && document.querySelector('.web-fuss'));
+    const h1 = await page.evaluate(() => document.querySelector('#inhalt h1').textContent);
+    assert.ok(h1.length > 0, name);
+  }
+  assert.deepEqual(fehler, []);
   await kontext.close();
 });
