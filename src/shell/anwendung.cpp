@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QWebEngineProfile>
 
@@ -101,8 +100,6 @@ void Anwendung::abbauen() {
     fenster_ = nullptr;
     delete profil_;
     profil_ = nullptr;
-    if (neustart_ && !QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
-        std::cerr << "Neustart fehlgeschlagen\n";
 }
 
 }  // namespace qv::shell

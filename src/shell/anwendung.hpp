@@ -59,8 +59,8 @@ public:
     // Used by `app_neustarten` and after an installed update.
     void neustarten();
     bool neustart_angefordert() const { return neustart_; }
-    // Called by main once the event loop has ended: windows and engine go first, then the new
-    // process starts (so it finds the single-instance channel and the web profile free).
+    // Called by main once the event loop has ended: saves the window state, removes tray and window.
+    // main starts the new process of a restart only after the application object is gone.
     void abbauen();
 
 private:

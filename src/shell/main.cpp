@@ -9,6 +9,7 @@
 #include "shell/anwendung.hpp"
 #include "shell/einrichten.hpp"
 #include "shell/einzelinstanz.hpp"
+#include "shell/neustart.hpp"
 #include "shell/schema.hpp"
 
 namespace {
@@ -61,28 +62,40 @@ int main(int argc, char** argv) {
         return kFatal;
     }
 
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
-    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
-    // Closing a dialog while the window is hidden must not end the program.
-    QApplication::setQuitOnLastWindowClosed(false);
+    int code = 0;
+    bool neustart = false;
+    QString programm;
+    QStringList argumente;
+    {
+        QApplication qapp(argc, argv);
+        QCoreApplication::setApplicationName(QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
+        QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
+        // Closing a dialog while the window is hidden must not end the program.
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Taken now: an installed update may replace the file before a restart.
+        programm = QCoreApplication::applicationFilePath();
+        argumente = QCoreApplication::arguments().mid(1);
 
-    shell::Einzelinstanz instanz(shell::Einzelinstanz::kanalname());
-    const auto rolle = instanz.beanspruchen();
-    if (!rolle) {
-        std::cerr << "Quorvalent-App konnte nicht starten: " << rolle.fehler() << std::endl;
-        return kFatal;
-    }
-    if (rolle.wert() == shell::Einzelinstanz::Rolle::zweite) return 0;
-
-    shell::Anwendung app(std::move(*kontext), instanz);
-    QTimer::singleShot(0, &app, [&app] {
-        if (const Status s = shell::einrichten(app); !s) {
-            std::cerr << "Failed to setup app: error encountered during setup hook: " << s.fehler() << std::endl;
-            QCoreApplication::exit(kFatal);
+        shell::Einzelinstanz instanz(shell::Einzelinstanz::kanalname());
+        const auto rolle = instanz.beanspruchen();
+        if (!rolle) {
+            std::cerr << "Quorvalent-App konnte nicht starten: " << rolle.fehler() << std::endl;
+            return kFatal;
         }
-    });
-    const int code = QApplication::exec();
-    app.abbauen();
+        if (rolle.wert() == shell::Einzelinstanz::Rolle::zweite) return 0;
+
+        shell::Anwendung app(std::move(*kontext), instanz);
+        QTimer::singleShot(0, &app, [&app] {
+            if (const Status s = shell::einrichten(app); !s) {
+                std::cerr << "Failed to setup app: error encountered during setup hook: " << s.fehler() << std::endl;
+                QCoreApplication::exit(kFatal);
+            }
+        });
+        code = QApplication::exec();
+        app.abbauen();
+        neustart = app.neustart_angefordert();
+    }
+    // Only now are the engine, its ports and the profile released, so the new process finds them free.
+    if (neustart) shell::programm_neu_starten(programm, argumente);
     return code;
 }
