@@ -64,8 +64,9 @@
     speicherSchreiben('qv_thema', name);
     const mond = el('a-thema-mond');
     const sonne = el('a-thema-sonne');
-    if (mond) mond.hidden = name === 'dunkel';
-    if (sonne) sonne.hidden = name !== 'dunkel';
+    // The icons are SVG elements, which have no hidden property: set the attribute.
+    if (mond) mond.toggleAttribute('hidden', name === 'dunkel');
+    if (sonne) sonne.toggleAttribute('hidden', name !== 'dunkel');
   }
 
   themaAnwenden(themaAktuell(), false);

@@ -1,13 +1,11 @@
-/* Website-Konfiguration: Dienstadressen, die Seiten und Diagnose anzeigen.
-   Die Demo-Website hat keinen erreichbaren Live- oder Kontodienst; die Adressen
-   beschreiben nur, wo er auf der echten Website läge. */
+/* Website-Konfiguration. Die Dienstadressen sind leer: die Demo-Website hat weder
+   Worker noch Backend, die Diagnose der App zeigt sie daher als nicht konfiguriert. */
 (function () {
   "use strict";
   window.KONFIG = {
     name: "Quorvalent Research",
-    api_basis: "/api",
-    konto_basis: "/konto-api",
-    live_intervall_s: 120,
-    demo: true
+    api_basis: "",
+    backend_basis: "",
+    live_intervall_s: 120
   };
 })();

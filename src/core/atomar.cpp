@@ -16,19 +16,18 @@
 namespace qv {
 namespace {
 
+#if defined(_WIN32)
+unsigned long prozess_kennung() { return 0; }
+#else
+unsigned long prozess_kennung() { return static_cast<unsigned long>(::getpid()); }
 std::string os_text(int fehler) { return std::system_category().message(fehler); }
+#endif
 
+// Unique within the folder: process id and a per-process counter.
 std::filesystem::path temp_name(const std::filesystem::path& ziel) {
     static std::atomic<unsigned> zaehler{0};
     std::filesystem::path p = ziel;
-    p += ".tmp-" + std::to_string(static_cast<unsigned long>(
-#if defined(_WIN32)
-                                      0
-#else
-                                      ::getpid()
-#endif
-                                      )) +
-         "-" + std::to_string(zaehler++);
+    p += ".tmp-" + std::to_string(prozess_kennung()) + "-" + std::to_string(zaehler++);
     return p;
 }
 

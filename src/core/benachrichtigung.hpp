@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/ergebnis.hpp"
 
@@ -13,5 +14,8 @@ public:
     virtual ~Benachrichtiger() = default;
     virtual Status zeigen(const std::string& titel, const std::string& text) = 0;
 };
+
+// The body as notification markup: "&", "<", ">", '"' and "'" as entities, everything else as is.
+std::string fuer_markup(std::string_view text);
 
 }  // namespace qv

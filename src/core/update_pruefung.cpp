@@ -23,6 +23,12 @@ struct TextLoeschen {
 
 }  // namespace
 
+UpdateFrage update_frage(std::string_view version) {
+    return {"Quorvalent aktualisieren",
+            "Version " + std::string(version) + " ist verfügbar. Jetzt herunterladen und installieren?", "Installieren",
+            "Später"};
+}
+
 Status update_url_pruefen(const std::string& url) {
     std::unique_ptr<CURLU, UrlLoeschen> u(curl_url());
     if (!u) return Fehler{"URL-Parser nicht verfügbar"};

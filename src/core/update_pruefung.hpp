@@ -41,6 +41,15 @@ struct UpdateEinstellungen {
     std::string aktuelle_version{identitaet::kVersion};
 };
 
+// The texts of the update question; the shell only lays them out.
+struct UpdateFrage {
+    std::string titel;
+    std::string text;
+    std::string bestaetigen;  // true
+    std::string abbrechen;    // false, as are Escape and the close box
+};
+UpdateFrage update_frage(std::string_view version);
+
 // The URL must parse and its scheme must be exactly "https".
 Status update_url_pruefen(const std::string& url);
 

@@ -31,12 +31,15 @@ public:
         std::vector<std::uint8_t> fenster_icon;
         // The permission check of the shell's own commands.
         Erlaubnis erlaubnis;
+        // The updater's compiled-in public key (Base64 of minisign's key file).
+        std::string update_pubkey;
     };
 
     Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz);
     ~Anwendung() override;
 
     const Erlaubnis& erlaubnis() const { return ausstattung_.erlaubnis; }
+    const std::string& update_pubkey() const { return ausstattung_.update_pubkey; }
     std::optional<std::filesystem::path> konfigordner() const;
     Autostart& autostart() { return *autostart_; }
     BefehlsUmgebung& befehlsumgebung() { return *umgebung_; }

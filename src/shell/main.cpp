@@ -7,6 +7,7 @@
 #include "core/identitaet.hpp"
 #include "platform/faden.hpp"
 #include "shell/anwendung.hpp"
+#include "shell/dienste.hpp"
 #include "shell/einrichten.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/neustart.hpp"
@@ -28,6 +29,7 @@ qv::shell::Anwendung::Ausstattung ausstattung_erzeugen() {
         a.fenster_icon[i + 2] = 0x5f;
         a.fenster_icon[i + 3] = 0xff;
     }
+    a.update_pubkey = qv::shell::updater_pubkey();
     a.erlaubnis = [](std::string_view familie, std::string_view befehl, std::string_view fenster) {
         return fenster == "haupt" && familie == "app" && (befehl == "version" || befehl == "name" || befehl == "identifier");
     };

@@ -1,5 +1,7 @@
 #include "core/feed.hpp"
 
+#include "core/benachrichtigung.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +151,13 @@ TEST(Ankuendigung, BodyFallsBackInOrder) {
     };
     for (const auto& f : faelle)
         EXPECT_EQ(qv::ankuendigung_text(FeedEintrag{"daily", "a", f.schlagzeile, f.datum_text}), f.text);
+}
+
+TEST(Ankuendigung, BodyIsEscapedForMarkup) {
+    EXPECT_EQ(qv::fuer_markup("Zinsen <fallen> & \"Öl\" steigt's"),
+              "Zinsen &lt;fallen&gt; &amp; &quot;Öl&quot; steigt&apos;s");
+    EXPECT_EQ(qv::fuer_markup("&amp;"), "&amp;amp;");
+    EXPECT_EQ(qv::fuer_markup(""), "");
 }
 
 }  // namespace

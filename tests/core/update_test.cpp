@@ -52,6 +52,14 @@ TEST(UpdateManifest, RefusesWrongShapes) {
     }
 }
 
+TEST(UpdateFrage, ExactTexts) {
+    const auto f = qv::update_frage("0.7.0-rc.1");
+    EXPECT_EQ(f.titel, "Quorvalent aktualisieren");
+    EXPECT_EQ(f.text, "Version 0.7.0-rc.1 ist verf\u00fcgbar. Jetzt herunterladen und installieren?");
+    EXPECT_EQ(f.bestaetigen, "Installieren");
+    EXPECT_EQ(f.abbrechen, "Sp\u00e4ter");
+}
+
 TEST(UpdateUrl, OnlyHttpsPasses) {
     const std::string nur_https(qv::kUpdateNurHttps);
     const struct {

@@ -40,6 +40,7 @@ export async function seiteLaden(u, opt = {}) {
     colorScheme: opt.farbschema || 'light',
     reducedMotion: opt.bewegung || 'no-preference',
     viewport: opt.viewport || { width: 1440, height: 900 },
+    timezoneId: opt.zeitzone || 'UTC',
   });
   const page = await ctx.newPage();
   page.fehler = [];
@@ -56,7 +57,8 @@ export async function seiteLaden(u, opt = {}) {
   }, { basis, speicher: opt.speicher || {} });
   if (opt.uhr !== undefined) await page.clock.install({ time: opt.uhr });
   if (opt.vorher) await opt.vorher(page);
-  await page.goto(u.ui.url + '/index.html');
+  // The boot's held module requests would keep the load event back.
+  await page.goto(u.ui.url + '/index.html', { waitUntil: 'domcontentloaded' });
   page.schliessen = () => ctx.close();
   return page;
 }

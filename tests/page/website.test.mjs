@@ -21,7 +21,12 @@ const LEER = '<!doctype html><html lang="de"><head><meta charset="utf-8">' +
 let server, browser;
 
 before(async () => {
-  server = await serverStarten(WEBSITE, { '/__leer.html': { body: LEER, typ: 'text/html; charset=utf-8' } });
+  server = await serverStarten(WEBSITE, {
+    '/__leer.html': { body: LEER, typ: 'text/html; charset=utf-8' },
+    '/daten/ausgaben/markup.json': { typ: 'application/json', body: JSON.stringify({
+      edition: 'daily', titel: 'T', schlagzeile: '<img src=x onerror="window.__boese=1">Schlagzeile',
+      kernpunkte: ['<b>fett</b>'], inhalt: { einleitung: 'a & b' } }) },
+  });
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 });
 
@@ -31,9 +36,10 @@ after(async () => {
 });
 
 // Eine frische Seite mit allen Modulen; `vorher` läuft vor den Modulen (Schalter setzen).
-async function seite({ vorher = null, male = 1 } = {}) {
+async function seite({ vorher = null, male = 1, uhr = null } = {}) {
   const kontext = await browser.newContext();
   const page = await kontext.newPage();
+  if (uhr) await page.clock.install({ time: uhr });
   const fehler = [];
   page.on('pageerror', (e) => fehler.push(e.message));
   if (vorher) await page.addInitScript(vorher);
@@ -111,6 +117,25 @@ test('H: Anzeigewährung USD rechnet Euro-Beträge um und bleibt gespeichert', a
   await s.schliessen();
 });
 
+test('Datumszeile: Börsenzustände nach UTC-Uhrzeit', async () => {
+  const faelle = [
+    ['2026-12-16T02:00:00Z', ['', '', 'offen']],
+    ['2026-12-16T07:30:00Z', ['vorboerse', '', '']],
+    ['2026-12-16T10:00:00Z', ['offen', 'vorboerse', '']],
+    ['2026-12-16T15:00:00Z', ['offen', 'offen', '']],
+    ['2026-12-16T17:00:00Z', ['nachboerse', 'offen', '']],
+    ['2026-12-16T21:30:00Z', ['', 'nachboerse', '']],
+    ['2026-12-19T15:00:00Z', ['', '', '']],
+  ];
+  for (const [zeit, erwartet] of faelle) {
+    const s = await seite({ uhr: zeit });
+    const zustaende = await s.page.evaluate(() => [...document.querySelectorAll('#datumszeile .boerse .punkt')]
+      .map((p) => p.className.replace('punkt', '').trim()));
+    assert.deepEqual(zustaende, erwartet, zeit);
+    await s.schliessen();
+  }
+});
+
 test('API: offline liefert jede Anfrage null; Schalter machen sie live oder leer', async () => {
   const fall = async (schalter) => {
     const s = await seite({ vorher: schalter ? `window.__DEMO_API = ${JSON.stringify(schalter)};` : null });
@@ -155,8 +180,15 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
     const zurueck = PF.laden();
     const bestand = PF.bestandAusTransaktionen(zurueck.transaktionen);
     const b = PF.bewerten();
+    // Fremde Einträge im Speicher (etwa von einer älteren Version) brechen die Aktivitätenliste nicht.
+    PF.speichern({ transaktionen: [null, 'kaputt', ...store.transaktionen], snapshots: [] });
+    location.hash = '#aktivitaeten';
+    SEITEN.portfolio();
+    const aktivitaeten = document.querySelectorAll('#pf2-inhalt .pf2-tabelle tbody tr').length;
+    document.querySelector('#pf2-tabs button[data-tab="analyse"]').click();
+    const analyse = document.querySelectorAll('#pf2-inhalt .pf2-kachel').length;
     return { leer, kaputt, ok, gleich: JSON.stringify(zurueck) === JSON.stringify(store), sap: bestand['SAP.DE'], msft: bestand.MSFT, offen: b.offen,
-      summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
+      aktivitaeten, analyse, summeGewicht: b.zeilen.reduce((s, z) => s + (z.gewicht_pct || 0), 0), gruppen: PF.gruppiere(b.zeilen, 'klasse').map((g) => g.name) };
   });
   assert.deepEqual(r.leer, { transaktionen: [], snapshots: [] });
   assert.deepEqual(r.kaputt, { transaktionen: [], snapshots: [] });
@@ -171,6 +203,8 @@ test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschni
   assert.deepEqual(r.offen, ['UNBEKANNT']);
   assert.equal(Math.round(r.summeGewicht), 100);
   assert.deepEqual(r.gruppen, ['Aktien']);
+  assert.equal(r.aktivitaeten, 5);
+  assert.equal(r.analyse, 3);
   await s.schliessen();
 });
 
@@ -206,9 +240,11 @@ test('CHARTS und SEITEN.portfolio zeichnen mit Farben aus den Stil-Variablen', a
     const spark = CHARTS.spark([1, 2, 3], 120, 26);
     CHARTS.treemap(ziel, DATEN.watchlist, { metrik: 'delta_1t_pct', grenze: 3, hoehe: 300 });
     const kacheln = [...ziel.querySelectorAll('[data-ticker]')].map((g) => g.getAttribute('data-ticker'));
+    CHARTS.donut(ziel, [{ name: 'A', anteil_pct: 50 }, { name: 'B', anteil_pct: 30 }, { name: 'C', anteil_pct: 20 }], { mitte: { name: 'Gesamt', wert: '1 €' } });
+    const donutFarben = [...ziel.querySelectorAll('.chart-legende-punkt')].map((p) => p.style.background);
     SEITEN.portfolio();
     const tabs = [...document.querySelectorAll('#pf2-tabs button[data-tab]')].map((b) => b.dataset.tab + (b.classList.contains('aktiv') ? '*' : ''));
-    return { linie, gruen, spark, kacheln, tabs, startKauf: !!document.getElementById('pf2-neu') };
+    return { linie, gruen, spark, kacheln, tabs, donutFarben, startKauf: !!document.getElementById('pf2-neu') };
   });
   assert.equal(r.linie, r.gruen);
   assert.match(r.spark, /^<svg class="spark"[^>]*><polyline [^>]*style="stroke:var\(--gruen\)"/);
@@ -216,6 +252,8 @@ test('CHARTS und SEITEN.portfolio zeichnen mit Farben aus den Stil-Variablen', a
   assert.ok(!r.kacheln.includes('ZZ.INT'), 'private Werte erscheinen nicht');
   assert.deepEqual(r.tabs, ['uebersicht', 'aktivitaeten', 'dividenden', 'analyse*', 'szenarien']);
   assert.equal(r.startKauf, true);
+  // Der Website-Akzent ist das Daily-Blau: trotzdem bekommt jedes Segment seinen eigenen Ton.
+  assert.equal(new Set(r.donutFarben).size, 3);
   await s.schliessen();
 });
 
@@ -269,4 +307,78 @@ test('feed.json und Ausgaben-Index: gültig, ohne doppelte Schlüssel, Dateien v
     assert.equal(ausgabe.edition, e.edition);
   }
   assert.throws(() => strengParsen('{"a": 1, "a": 2}'), /doppelter Schlüssel/);
+});
+
+test('SEITEN.portfolio: Erfassen über dlg-ticker, Live-Kurse nach api-status, Dialog schließt', async () => {
+  const s = await seite({ vorher: "window.__DEMO_API = 'live';" });
+  const r = await s.page.evaluate(async () => {
+    await API.init();
+    SEITEN.portfolio();
+    document.getElementById('pf2-start-kauf').click();
+    const ticker = document.getElementById('dlg-ticker');
+    ticker.value = 'SAP.DE';
+    ticker.dispatchEvent(new Event('change'));
+    const kurs = document.getElementById('dlg-kurs').value;
+    document.getElementById('dlg-speichern').click();
+    const fehlerOhneAnzahl = document.getElementById('dlg-fehler').textContent;
+    document.getElementById('dlg-anzahl').value = '3';
+    document.getElementById('dlg-speichern').click();
+    const dialogZu = document.getElementById('h-modal-deckel').hidden;
+    const gespeichert = PF.laden().transaktionen.map((t) => [t.ticker, t.anzahl, t.kurs, t.waehrung]);
+    document.dispatchEvent(new CustomEvent('api-status', { detail: { live: true, backend: true } }));
+    await new Promise((ok) => setTimeout(ok, 50));
+    return { kurs, fehlerOhneAnzahl, dialogZu, gespeichert, quelle: PF.kursIndex()['SAP.DE'].quelle,
+      zeilen: document.querySelectorAll('#pf2-inhalt .pf2-tabelle tbody tr').length };
+  });
+  assert.equal(r.kurs, '238.55');
+  assert.equal(r.fehlerOhneAnzahl, 'Die Anzahl muss größer als null sein.');
+  assert.equal(r.dialogZu, true);
+  assert.deepEqual(r.gespeichert, [['SAP.DE', 3, 238.55, 'EUR']]);
+  assert.equal(r.quelle, 'live');
+  assert.equal(r.zeilen, 1);
+  assert.deepEqual(s.fehler, []);
+  await s.schliessen();
+});
+
+test('lesen.html: zeigt eine Ausgabe als Text und öffnet nur Ausgabedateien', async () => {
+  const kontext = await browser.newContext();
+  const page = await kontext.newPage();
+  const lesen = async (f) => {
+    await page.goto(`${server.url}/lesen.html?f=${encodeURIComponent(f)}`);
+    await page.waitForFunction(() => document.querySelector('#inhalt h1, #inhalt .web-fehler'));
+    return page.evaluate(() => ({
+      h1: document.querySelector('#inhalt h1')?.textContent ?? null,
+      fehler: document.querySelector('#inhalt .web-fehler')?.textContent ?? null,
+      bilder: document.querySelectorAll('#inhalt img, #inhalt b').length,
+      boese: window.__boese ?? null,
+    }));
+  };
+  assert.deepEqual(await lesen('daily_2026-12-16.json'),
+    { h1: 'Fed-Signal stützt Tech, Kreditaufschläge mahnen', fehler: null, bilder: 0, boese: null });
+  assert.deepEqual(await lesen('markup.json'),
+    { h1: '<img src=x onerror="window.__boese=1">Schlagzeile', fehler: null, bilder: 0, boese: null });
+  for (const f of ['../konfig.js', '../daten/feed.json', 'https://example.org/x.json', 'gibtsnicht.json', '']) {
+    assert.deepEqual(await lesen(f), { h1: null, fehler: 'Ausgabe nicht gefunden.', bilder: 0, boese: null }, f);
+  }
+  await kontext.close();
+});
+
+test('Website-Seiten: jede Seite aus Katalog, Research-Köpfen und Signal-Links zeichnet ohne Fehler', async () => {
+  const seiten = ['maerkte', 'watchlist', 'krypto', 'hotstocks', 'termine', 'kalibrierung', 'archiv', 'fragen', 'status', 'konto',
+    'markt-map', 'sektoren', 'signale', 'thesen', 'geopolitik', 'bitcoin'].map((n) => n + '.html');
+  const s = await seite();
+  const links = await s.page.evaluate(() => DATEN.signale.map((x) => x.link).filter(Boolean));
+  await s.schliessen();
+  const kontext = await browser.newContext();
+  const page = await kontext.newPage();
+  const fehler = [];
+  page.on('pageerror', (e) => fehler.push(e.message));
+  for (const name of new Set([...seiten, ...links])) {
+    await page.goto(`${server.url}/${name}`);
+    await page.waitForFunction(() => document.querySelector('#inhalt h1') && document.querySelector('.web-fuss'));
+    const h1 = await page.evaluate(() => document.querySelector('#inhalt h1').textContent);
+    assert.ok(h1.length > 0, name);
+  }
+  assert.deepEqual(fehler, []);
+  await kontext.close();
 });

@@ -232,5 +232,8 @@
     modalZu: modalZu
   };
 
+  // Börsenzustände wechseln im Tagesverlauf; ein zweiter Lauf ersetzt den Takt des ersten.
   datumszeileFuellen();
+  if (window.__H_DATUMSTAKT) clearInterval(window.__H_DATUMSTAKT);
+  window.__H_DATUMSTAKT = setInterval(datumszeileFuellen, 60000);
 })();

@@ -1,6 +1,12 @@
 /* Diagramme als SVG: Linie, Treemap, Donut und Sparkline (global `CHARTS`).
    Farben kommen beim Zeichnen aus den Stil-Variablen, damit Hell und Dunkel stimmen;
-   ein Themenwechsel braucht daher ein neues Zeichnen. */
+   ein Themenwechsel braucht daher ein neues Zeichnen.
+     linie(el, {daten, werte, dezimalen, einheit, start_bereich, bereiche, nulllinie, hoehe})
+       — oder linie(el, werte, optionen); zeichnet bei Größenänderung des Fensters neu.
+     treemap(el, gruppen, {metrik, grenze, hoehe, metrik_label, beiKlick(ticker)})
+       — Fläche aus `mcap_mrd` der Werte, private Werte bleiben draußen.
+     donut(el, [{name, anteil_pct, wert}], {mitte: {name, wert}, groesse})
+     spark(werte, breite, hoehe) → SVG-Markup als Text. */
 (function () {
   "use strict";
 
@@ -278,7 +284,7 @@
   function donut(el, segmente, optionen) {
     if (!el) return;
     var o = optionen || {};
-    var mitte = o.mitte || { name: o.mitte_name, wert: o.mitte_wert };
+    var mitte = o.mitte || {};
     el.textContent = "";
     var liste = (Array.isArray(segmente) ? segmente : []).filter(function (s) { return s && istZahl(s.anteil_pct) && s.anteil_pct > 0; });
     var groesse = istZahl(o.groesse) ? o.groesse : 200;
@@ -290,8 +296,16 @@
     var summe = 0;
     liste.forEach(function (s) { summe += s.anteil_pct; });
     var winkel = -Math.PI / 2;
+    // Auf der Website ist der Akzent das Daily-Blau; gleiche Töne zählen nur einmal.
+    var palette = [];
+    DONUT_FARBEN.forEach(function (n) {
+      var f = farbe(el, n, "");
+      if (f && palette.indexOf(f) < 0) palette.push(f);
+    });
+    if (!palette.length) palette.push("#888888");
+    var farben = liste.map(function (s, i) { return palette[i % palette.length]; });
     liste.forEach(function (s, i) {
-      var f = farbe(el, DONUT_FARBEN[i % DONUT_FARBEN.length], "#888888");
+      var f = farben[i];
       var teil = s.anteil_pct / summe * Math.PI * 2;
       if (teil >= Math.PI * 2 - 1e-6) {
         svg("circle", { cx: r, cy: r, r: (r + innen) / 2, fill: "none", stroke: f, "stroke-width": r - innen }, bild);
@@ -305,25 +319,23 @@
         svg("path", { d: d, fill: f }, bild);
       }
       winkel += teil;
-      s.__farbe = f;
     });
     var tinte = farbe(el, "--tinte", "#241f1a");
-    if (mitte && mitte.name) {
+    if (mitte.name) {
       var n = svg("text", { x: r, y: r - 4, "text-anchor": "middle", "font-size": 11, fill: farbe(el, "--tinte-soft", "#6b6259") }, bild);
       n.textContent = String(mitte.name).toUpperCase();
     }
-    if (mitte && mitte.wert !== undefined && mitte.wert !== null) {
+    if (mitte.wert !== undefined && mitte.wert !== null) {
       var w = svg("text", { x: r, y: r + 14, "text-anchor": "middle", "font-size": 15, "font-weight": 700, fill: tinte }, bild);
       w.textContent = String(mitte.wert);
     }
     var legende = document.createElement("ul");
     legende.className = "chart-legende";
-    liste.forEach(function (s) {
+    liste.forEach(function (s, i) {
       var li = document.createElement("li");
       var punkt = document.createElement("span");
       punkt.className = "chart-legende-punkt";
-      punkt.style.background = s.__farbe;
-      delete s.__farbe;
+      punkt.style.background = farben[i];
       li.appendChild(punkt);
       var name = document.createElement("span");
       name.textContent = String(s.name === undefined ? "" : s.name);

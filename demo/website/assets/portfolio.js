@@ -25,8 +25,11 @@
   function laden() {
     var roh = null;
     try { roh = JSON.parse(window.localStorage.getItem(SCHLUESSEL) || "null"); } catch (e) { roh = null; }
+    // Nur Einträge, die Objekte sind: alles Weitere rechnet mit ihren Feldern.
     return {
-      transaktionen: roh && Array.isArray(roh.transaktionen) ? roh.transaktionen : [],
+      transaktionen: roh && Array.isArray(roh.transaktionen)
+        ? roh.transaktionen.filter(function (t) { return t !== null && typeof t === "object" && !Array.isArray(t); })
+        : [],
       snapshots: roh && Array.isArray(roh.snapshots) ? roh.snapshots : []
     };
   }

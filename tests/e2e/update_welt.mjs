@@ -1,0 +1,116 @@
+// The world of the update tests: a throw-away minisign key, a second build of the program that
+// trusts it, a test CA with a loopback HTTPS server, and signed packages.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import https from 'node:https';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const wurzel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+function run(cmd, args, opts = {}) {
+  return execFileSync(cmd, args, { stdio: ['ignore', 'pipe', 'pipe'], ...opts });
+}
+
+export class UpdateWelt {
+  constructor() {
+    this.ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-update-e2e-'));
+    this.routen = new Map();
+    this.anfragen = [];
+  }
+
+  // A key made for this run; the private half never leaves the temporary folder.
+  schluesselErzeugen() {
+    this.pub = path.join(this.ordner, 'test.pub');
+    this.key = path.join(this.ordner, 'test.key');
+    run('minisign', ['-G', '-W', '-p', this.pub, '-s', this.key]);
+    this.pubBase64 = fs.readFileSync(this.pub).toString('base64');
+  }
+
+  // The program with the test key compiled in; only the files that hold the key rebuild.
+  programmBauen() {
+    const bau = path.join(wurzel, 'build-testkey');
+    run('cmake', ['-S', wurzel, '-B', bau, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
+      `-DQV_UPDATE_PUBKEY=${this.pubBase64}`]);
+    run('cmake', ['--build', bau, '--target', 'quorvalent', '--parallel', String(os.cpus().length)],
+      { maxBuffer: 64 << 20 });
+    this.programm = path.join(bau, 'quorvalent');
+  }
+
+  tlsErzeugen() {
+    const d = (n) => path.join(this.ordner, n);
+    const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes'];
+    run('openssl', ['req', '-x509', ...ec, '-keyout', d('ca.key'), '-out', d('ca.pem'), '-days', '2',
+      '-subj', '/CN=Quorvalent Test CA']);
+    run('openssl', ['req', ...ec, '-keyout', d('srv.key'), '-out', d('srv.csr'), '-subj', '/CN=127.0.0.1']);
+    fs.writeFileSync(d('ext'), 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n');
+    run('openssl', ['x509', '-req', '-in', d('srv.csr'), '-CA', d('ca.pem'), '-CAkey', d('ca.key'),
+      '-CAcreateserial', '-out', d('srv.pem'), '-days', '2', '-extfile', d('ext')]);
+    this.ca = d('ca.pem');
+    this.tlsKey = fs.readFileSync(d('srv.key'));
+    this.tlsCert = fs.readFileSync(d('srv.pem'));
+  }
+
+  async serverStarten() {
+    this.server = https.createServer({ key: this.tlsKey, cert: this.tlsCert }, (q, r) => {
+      this.anfragen.push(q.url);
+      const inhalt = this.routen.get(q.url);
+      if (inhalt === undefined) {
+        r.writeHead(404).end();
+        return;
+      }
+      r.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end(inhalt);
+    });
+    await new Promise((ok) => this.server.listen(0, '127.0.0.1', ok));
+    this.basis = `https://127.0.0.1:${this.server.address().port}`;
+  }
+
+  // The package for 0.7.0 is the test build itself with a marker appended: it runs, and its bytes
+  // tell it apart from the program it replaces.
+  paketSignieren(version = '0.7.0', kommentar = `file:quorvalent version:${version}`) {
+    const datei = path.join(this.ordner, `quorvalent-${version}`);
+    fs.writeFileSync(datei, Buffer.concat([fs.readFileSync(this.programm), Buffer.from(`\nQV-E2E-PAKET ${version}\n`)]));
+    fs.rmSync(`${datei}.minisig`, { force: true });
+    run('minisign', ['-S', '-s', this.key, '-m', datei, '-t', kommentar]);
+    return { bytes: fs.readFileSync(datei), signatur: fs.readFileSync(`${datei}.minisig`) };
+  }
+
+  anbieten(version, paket, { manipulieren = false } = {}) {
+    const bytes = Buffer.from(paket.bytes);
+    if (manipulieren) bytes[bytes.length - 3] ^= 0x01;
+    const url = `/app/quorvalent-${version}`;
+    this.routen.set(url, bytes);
+    this.routen.set('/app/latest.json', JSON.stringify({
+      version, notes: 'Test', pub_date: '2026-12-17T00:00:00Z',
+      platforms: {
+        'linux-x86_64': { url: this.basis + url, signature: paket.signatur.toString('base64') },
+        'windows-x86_64': { url: this.basis + '/app/setup.exe', signature: paket.signatur.toString('base64') },
+      },
+    }));
+  }
+
+  // A copy of the test build in a folder of its own: an install renames over it.
+  programmKopieren() {
+    const d = fs.mkdtempSync(path.join(this.ordner, 'app-'));
+    const ziel = path.join(d, 'quorvalent');
+    fs.copyFileSync(this.programm, ziel);
+    fs.chmodSync(ziel, 0o755);
+    return ziel;
+  }
+
+  // The program runs in a private mount namespace in which the test CA is the system's CA
+  // bundle; the program itself trusts nothing but the system store.
+  mitTestCa(programm, args = []) {
+    return {
+      cmd: 'unshare',
+      args: ['-m', '--propagation', 'private', 'sh', '-c',
+        'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt && shift && exec "$@"', 'qv-ca', this.ca, programm, ...args],
+    };
+  }
+
+  async beenden() {
+    if (this.server) await new Promise((ok) => this.server.close(ok));
+    fs.rmSync(this.ordner, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,277 @@
+// The boot loader: order and queries of the module requests, fatal and
+// tolerated failures, the error screen and its retry, navigation while loading,
+// the portfolio migration and the account step.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text } from './hilfe.mjs';
+
+let u;
+before(async () => { u = await umgebungStarten(); });
+after(async () => { await u.schliessen(); });
+beforeEach(() => u.zuruecksetzen());
+
+const FEHLERTEXT = (basis) => `Die App erreicht „${basis}“ nicht oder die Module sind unvollständig. ` +
+  'Bitte Internetverbindung prüfen — die Datenquelle lässt sich in den Einstellungen ändern.';
+
+function freigabe() {
+  let los;
+  const halten = new Promise((r) => { los = r; });
+  return { halten, los };
+}
+
+test('boot loads the modules in order, data before logic, with time and build queries', async () => {
+  u.web.regeln.set('/daten/version.js', { body: 'window.__BUILD = "a b/c-1234567890";', typ: 'text/javascript' });
+  const page = await seiteLaden(u);
+  await bereit(page);
+  const anfragen = u.web.log.filter((e) => e.pfad !== '/assets/logo_offiziell.svg');
+  const pfade = anfragen.map((e) => e.pfad);
+  const v = '?v=' + encodeURIComponent('a b/c-1234567890');
+
+  assert.deepEqual(pfade.slice(0, 4), ['/konfig.js', '/daten/version.js', '/assets/stil.css', '/daten/daten.js']);
+  assert.deepEqual(pfade.slice(4, 9).sort(), ['/daten/dividenden.js', '/daten/krypto.js', '/daten/quartale.js',
+    '/daten/universum.js', '/daten/universum_kurse.js']);
+  assert.deepEqual(pfade.slice(9, 15), ['/assets/api.js', '/assets/charts.js', '/assets/app.js',
+    '/assets/portfolio.js', '/assets/portfolio_analyse.js', '/assets/portfolio_szenarien.js']);
+  assert.equal(pfade[15], '/daten/feed.json');
+
+  assert.match(anfragen[0].query, /^\?t=\d{13}$/);
+  assert.match(anfragen[1].query, /^\?t=\d{13}$/);
+  for (const a of anfragen.slice(2, 15)) assert.equal(a.query, v, a.pfad);
+  assert.match(anfragen[15].query, /^\?t=\d{13}$/);
+
+  assert.equal(await text(page, 'a-status-text'), 'Verbunden · Build a b/c-1');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('base').length), 1);
+  assert.equal(await page.evaluate(() => document.querySelector('base').href), u.web.url + '/');
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'uebersicht');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('the base: default without __QV_BASIS__, trailing slashes removed', async () => {
+  const ohne = await seiteLaden(u, {
+    basis: null,
+    vorher: (p) => p.route('https://quorvalent.example/**', (r) => r.abort()),
+  });
+  await fehlerScreen(ohne);
+  assert.equal(await ohne.evaluate(() => APP.basis), 'https://quorvalent.example');
+  assert.equal(await text(ohne, 'a-fehler-text'), FEHLERTEXT('https://quorvalent.example'));
+  await ohne.schliessen();
+
+  const leer = await seiteLaden(u, { basis: '', vorher: (p) => p.route('https://quorvalent.example/**', (r) => r.abort()) });
+  await fehlerScreen(leer);
+  assert.equal(await leer.evaluate(() => APP.basis), 'https://quorvalent.example');
+  await leer.schliessen();
+
+  const schraeg = await seiteLaden(u, { basis: u.web.url + '///' });
+  await bereit(schraeg);
+  assert.equal(await schraeg.evaluate(() => APP.basis), u.web.url);
+  await schraeg.schliessen();
+});
+
+const FATAL = [
+  { name: 'konfig.js unreachable', regeln: { '/konfig.js': { status: 404 } }, detail: 'konfig.js nicht erreichbar' },
+  { name: 'konfig.js connection dropped', regeln: { '/konfig.js': { abbrechen: true } }, detail: 'konfig.js nicht erreichbar' },
+  { name: 'daten.js missing', regeln: { '/daten/daten.js': { status: 404 } }, detail: 'daten.js nicht ladbar' },
+  { name: 'daten.js without DATEN', regeln: { '/daten/daten.js': { body: '/* leer */', typ: 'text/javascript' } }, detail: 'daten.js nicht ladbar' },
+  { name: 'api.js server error', regeln: { '/assets/api.js': { status: 500 } }, detail: 'assets/api.js nicht ladbar' },
+  { name: 'charts.js without CHARTS', regeln: { '/assets/charts.js': { body: '1;', typ: 'text/javascript' } }, detail: 'assets/charts.js nicht ladbar' },
+  { name: 'app.js without H', regeln: { '/assets/app.js': { body: '', typ: 'text/javascript' } }, detail: 'assets/app.js nicht ladbar' },
+  { name: 'portfolio.js missing', regeln: { '/assets/portfolio.js': { status: 404 } }, detail: 'assets/portfolio.js nicht ladbar' },
+  { name: 'portfolio_szenarien.js missing', regeln: { '/assets/portfolio_szenarien.js': { status: 404 } }, detail: 'assets/portfolio_szenarien.js nicht ladbar' },
+  {
+    name: 'API.init throws',
+    regeln: { '/assets/api.js': { umschreiben: (t) => t + '\nwindow.API.init = function () { throw new Error("Init kaputt"); };' } },
+    detail: 'Init kaputt',
+  },
+  {
+    name: 'API.init throws a bare value',
+    regeln: { '/assets/api.js': { umschreiben: (t) => t + '\nwindow.API.init = function () { throw "roh"; };' } },
+    detail: 'roh',
+  },
+];
+
+for (const fall of FATAL) {
+  test(`fatal: ${fall.name}`, async () => {
+    for (const [pfad, regel] of Object.entries(fall.regeln)) u.web.regeln.set(pfad, regel);
+    const page = await seiteLaden(u);
+    await fehlerScreen(page);
+    assert.equal(await text(page, 'a-fehler-detail'), 'Details: ' + fall.detail);
+    assert.equal(await text(page, 'a-fehler-text'), FEHLERTEXT(u.web.url));
+    assert.equal(await text(page, 'a-status-text'), 'Getrennt');
+    assert.equal(await page.evaluate(() => document.getElementById('a-status-punkt').className), 'a-status-punkt fehler');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.a-ansicht.aktiv')].map((s) => s.id)), ['ansicht-fehler']);
+    // Title and sidebar marking stay as they were at load.
+    assert.equal(await text(page, 'a-kopf-titel'), '');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.a-nav-punkt.aktiv')].map((b) => b.dataset.ansicht)), ['uebersicht']);
+    assert.equal(await page.evaluate(() => APP.bereit), false);
+    if (fall.detail === 'konfig.js nicht erreichbar') {
+      assert.deepEqual(u.web.pfade().filter((p) => p !== '/assets/logo_offiziell.svg'), ['/konfig.js']);
+    }
+    await page.schliessen();
+  });
+}
+
+test('fatal: the first view renderer throws after bereit; the sidebar keeps working', async () => {
+  u.web.regeln.set('/assets/portfolio_szenarien.js', {
+    umschreiben: (t) => t + '\nAPP.ansichten.uebersicht = function () { throw new Error("Renderer kaputt"); };',
+  });
+  const page = await seiteLaden(u);
+  await fehlerScreen(page);
+  assert.equal(await text(page, 'a-fehler-detail'), 'Details: Renderer kaputt');
+  assert.equal(await page.evaluate(() => APP.bereit), true);
+  await page.click('#a-leiste [data-ansicht="thesen"]');
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'thesen');
+  await page.schliessen();
+});
+
+test('tolerated: version.js, stil.css and the optional data scripts may fail', async () => {
+  u.web.regeln.set('/daten/version.js', { status: 404 });
+  u.web.regeln.set('/assets/stil.css', { status: 404 });
+  u.web.regeln.set('/daten/universum.js', { status: 404 });
+  u.web.regeln.set('/daten/krypto.js', { abbrechen: true });
+  u.web.regeln.set('/assets/portfolio_analyse.js', { body: '/* definiert nichts */', typ: 'text/javascript' });
+  const page = await seiteLaden(u);
+  await bereit(page);
+  assert.equal(await text(page, 'a-status-text'), 'Verbunden');
+  assert.equal(await page.evaluate(() => APP.build), null);
+  const v = u.web.log.filter((e) => e.pfad === '/daten/daten.js')[0].query;
+  assert.match(v, /^\?v=\d{13}$/);
+  const warnungen = page.konsole.filter((m) => m.text.includes('stil.css nicht ladbar'));
+  assert.deepEqual(warnungen.map((m) => [m.typ, m.text]), [['warning', 'stil.css nicht ladbar — App läuft mit Fallback-Tokens.']]);
+  await page.schliessen();
+});
+
+test('retry: a second press while booting does nothing, no second base element', async () => {
+  u.web.regeln.set('/daten/daten.js', { status: 503 });
+  const page = await seiteLaden(u);
+  await fehlerScreen(page);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('base').length), 1);
+
+  const f = freigabe();
+  u.web.regeln.set('/daten/daten.js', { halten: f.halten });
+  await page.click('#a-erneut');
+  await page.click('#a-erneut');
+  await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Verbinde …');
+  // The error screen stays while the retry runs.
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'fehler');
+  f.los();
+  await bereit(page);
+  assert.equal(u.web.pfade().filter((p) => p === '/konfig.js').length, 2);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('base').length), 1);
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'uebersicht');
+  await page.schliessen();
+});
+
+test('error screen: "Einstellungen öffnen" shows the settings before the boot completed', async () => {
+  u.web.regeln.set('/konfig.js', { status: 404 });
+  const page = await seiteLaden(u);
+  await fehlerScreen(page);
+  await page.click('#a-fehler-einstellungen');
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'einstellungen');
+  assert.equal(await text(page, 'a-kopf-titel'), 'Einstellungen');
+  await page.schliessen();
+});
+
+test('navigation while loading: the skeleton stays, the boot ends in the chosen view', async () => {
+  const f = freigabe();
+  u.web.regeln.set('/daten/daten.js', { halten: f.halten });
+  const page = await seiteLaden(u);
+  await page.waitForFunction(() => document.getElementById('a-lade-status').textContent === 'Lade Tagesdaten …');
+  await page.click('#a-leiste [data-ansicht="portfolio"][data-pftab="uebersicht"]');
+  await page.keyboard.press('Control+k');
+  assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, APP.zustand.navAktiv, APP.zustand.pfTabWunsch,
+    document.getElementById('ansicht-laden').classList.contains('aktiv'),
+    document.getElementById('a-palette-deckel').hidden]), ['laden', 'portfolio', 'uebersicht', true, true]);
+  assert.equal(await page.evaluate(() => window.__QV_NEUESTES()), undefined);
+  f.los();
+  await bereit(page);
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'portfolio');
+  assert.equal(await text(page, 'a-kopf-titel'), 'Portfolio');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#a-leiste .a-nav-punkt.aktiv')]
+    .map((b) => b.textContent.trim())), ['Portfolio']);
+  await page.schliessen();
+});
+
+test('load lines follow the boot steps', async () => {
+  const zeilen = [];
+  const schritte = ['/konfig.js', '/assets/stil.css', '/daten/daten.js', '/assets/api.js'];
+  const freigaben = schritte.map(() => freigabe());
+  schritte.forEach((p, i) => u.web.regeln.set(p, { halten: freigaben[i].halten }));
+  const page = await seiteLaden(u);
+  assert.equal(await text(page, 'a-status-text'), 'Verbinde …');
+  for (let i = 0; i < schritte.length; i += 1) {
+    await page.waitForFunction((p) => performance.getEntriesByType('resource').length >= 0 &&
+      [...document.head.children].some((e) => (e.src || e.href || '').includes(p)), schritte[i]);
+    zeilen.push(await text(page, 'a-lade-status'));
+    freigaben[i].los();
+  }
+  await bereit(page);
+  assert.deepEqual(zeilen, ['Lade Konfiguration …', 'Lade Markenwelt …', 'Lade Tagesdaten …', 'Lade Rechenwerk …']);
+  await page.schliessen();
+});
+
+const ALT = JSON.stringify({ transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] });
+const MIGRATION = [
+  { name: 'website store with a transaction is left alone',
+    speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'neu' }], snapshots: [] }), qv_app_portfolio_v1: ALT },
+    erwartet: { transaktionen: [{ id: 'neu' }], snapshots: [] } },
+  { name: 'missing website store takes the old one',
+    speicher: { qv_app_portfolio_v1: ALT },
+    erwartet: { transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] } },
+  { name: 'empty website store, old snapshots not a list',
+    speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [], snapshots: [] }),
+      qv_app_portfolio_v1: JSON.stringify({ transaktionen: [{ id: 'a' }], snapshots: 'x' }) },
+    erwartet: { transaktionen: [{ id: 'a' }], snapshots: [] } },
+  { name: 'unreadable website store writes nothing',
+    speicher: { qv_portfolio_v2: '{kaputt', qv_app_portfolio_v1: ALT }, roh: '{kaputt' },
+  { name: 'unreadable old store writes nothing',
+    speicher: { qv_app_portfolio_v1: '[kaputt' }, roh: null },
+  { name: 'old store without transactions writes nothing',
+    speicher: { qv_app_portfolio_v1: JSON.stringify({ transaktionen: [] }) }, roh: null },
+];
+
+for (const fall of MIGRATION) {
+  test(`migration: ${fall.name}`, async () => {
+    const page = await seiteLaden(u, { speicher: fall.speicher });
+    await bereit(page);
+    const [roh, alt] = await page.evaluate(() => [localStorage.getItem('qv_portfolio_v2'), localStorage.getItem('qv_app_portfolio_v1')]);
+    if (fall.erwartet) assert.deepEqual(JSON.parse(roh), fall.erwartet);
+    else assert.equal(roh, fall.roh);
+    assert.equal(alt, fall.speicher.qv_app_portfolio_v1, 'the old key stays as a backup');
+    await page.schliessen();
+  });
+}
+
+const KONTO_FAELLE = [
+  { name: 'no KONTO', konto: 'delete window.KONTO;', konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
+  { name: 'not available', konto: 'window.KONTO = { verfuegbar: false, status: () => { window.__aufrufe.push("status"); return Promise.resolve({ angemeldet: true }); } };',
+    konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
+  { name: 'logged in without e-mail, server portfolio replaces the mirror',
+    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true }), transaktionen: () => Promise.resolve({ transaktionen: [{ id: "srv" }] }) };',
+    konto_erwartet: { angemeldet: true, email: null },
+    aufrufe: [{ transaktionen: [{ id: 'srv' }], snapshots: [] }] },
+  { name: 'logged in, transactions rejected: mirror unchanged',
+    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true, email: "a@b.de" }), transaktionen: () => Promise.reject({ daten: { fehler: "x" } }) };',
+    konto_erwartet: { angemeldet: true, email: 'a@b.de' }, aufrufe: [] },
+  { name: 'logged in, answer without a list: mirror unchanged',
+    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true, email: "a@b.de" }), transaktionen: () => Promise.resolve({ snapshots: [] }) };',
+    konto_erwartet: { angemeldet: true, email: 'a@b.de' }, aufrufe: [] },
+  { name: 'status rejected: local mode',
+    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.reject(new Error("weg")), transaktionen: () => Promise.resolve({ transaktionen: [] }) };',
+    konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
+];
+
+for (const fall of KONTO_FAELLE) {
+  test(`account step: ${fall.name}`, async () => {
+    u.web.regeln.set('/assets/portfolio_szenarien.js', {
+      umschreiben: (t) => t + '\nwindow.__aufrufe = [];\n' + fall.konto +
+        '\nwindow.PF.speichern = function (s) { window.__aufrufe.push(s); return true; };',
+    });
+    const page = await seiteLaden(u, { speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'lokal' }], snapshots: [] }) } });
+    await bereit(page);
+    assert.deepEqual(await page.evaluate(() => APP.zustand.konto), fall.konto_erwartet);
+    assert.deepEqual(await page.evaluate(() => window.__aufrufe), fall.aufrufe);
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qv_portfolio_v2')).transaktionen[0].id), 'lokal');
+    await page.schliessen();
+  });
+}

@@ -1,0 +1,289 @@
+// The document and the design system: sections, sidebar, themes, tokens in both
+// layers, the fallbacks for the app's older engine, reduced motion, screenshots.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { umgebungStarten, seiteLaden, bereit, text } from './hilfe.mjs';
+import { REPO } from './server.mjs';
+
+let u;
+before(async () => { u = await umgebungStarten(); });
+after(async () => { await u.schliessen(); });
+beforeEach(() => u.zuruecksetzen());
+
+function halten() {
+  return { halten: new Promise(() => {}) };
+}
+
+// The computed colour of a token, through a probe element.
+function farbe(page, token) {
+  return page.evaluate((t) => {
+    const probe = document.createElement('span');
+    probe.style.color = `var(${t})`;
+    document.body.appendChild(probe);
+    const c = getComputedStyle(probe).color;
+    probe.remove();
+    return c;
+  }, token);
+}
+
+test('the document: sixteen sections in order, the sidebar entries and their icons', async () => {
+  u.web.regeln.set('/konfig.js', halten());
+  const page = await seiteLaden(u);
+  const struktur = await page.evaluate(() => ({
+    wurzel: [document.documentElement.lang, document.documentElement.hasAttribute('data-app')],
+    sektionen: [...document.querySelectorAll('#a-inhalt > section')].map((s) => s.id),
+    wurzeln: [...document.querySelectorAll('[id$="-wurzel"]')].map((w) => w.id),
+    leiste: [...document.querySelectorAll('#a-leiste .a-nav-punkt, #a-leiste .a-nav-gruppe')].map((e) =>
+      e.classList.contains('a-nav-gruppe') ? ['Gruppe', e.textContent]
+        : [e.textContent.trim().replace(/\s*0$/, ''), e.dataset.ansicht, e.dataset.pftab || '', e.classList.contains('a-sub')]),
+    icons: [...document.querySelectorAll('#a-leiste .a-nav-punkt > svg:first-child')].map((s) => s.getAttribute('viewBox')),
+    letzteSkripte: [...document.body.children].slice(-2).map((s) => s.getAttribute('src')),
+    zaehler: (() => { const z = document.getElementById('a-feed-zaehler'); return [z.closest('[data-ansicht]').dataset.ansicht, z.hidden, z.textContent]; })(),
+  }));
+  assert.deepEqual(struktur.wurzel, ['de', true]);
+  assert.deepEqual(struktur.sektionen, ['laden', 'uebersicht', 'briefing', 'ausgaben', 'portfolio', 'marktmap', 'sektoren',
+    'signale', 'thesen', 'geopolitik', 'bitcoin', 'mehr', 'einstellungen', 'lesen', 'seite', 'fehler'].map((n) => 'ansicht-' + n));
+  assert.equal(struktur.wurzeln.length, 11);
+  assert.deepEqual(struktur.leiste, [
+    ['Übersicht', 'uebersicht', '', false], ['Mein Briefing', 'briefing', '', false], ['Ausgaben', 'ausgaben', '', false],
+    ['Gruppe', 'Portfolio'],
+    ['Portfolio', 'portfolio', 'uebersicht', false], ['Transaktionen', 'portfolio', 'aktivitaeten', true],
+    ['Dividenden', 'portfolio', 'dividenden', true], ['Analyse', 'portfolio', 'analyse', true], ['Szenarien', 'portfolio', 'szenarien', true],
+    ['Gruppe', 'Research'],
+    ['Markt-Map', 'marktmap', '', false], ['Sektoren', 'sektoren', '', false], ['Signale', 'signale', '', false],
+    ['Thesen', 'thesen', '', false], ['Geopolitik', 'geopolitik', '', false], ['Bitcoin', 'bitcoin', '', false],
+    ['Mehr', 'mehr', '', false], ['Einstellungen', 'einstellungen', '', false],
+  ]);
+  assert.deepEqual(struktur.icons, Array(16).fill('0 0 20 20'));
+  assert.deepEqual(struktur.letzteSkripte, ['app.js', 'ansichten.js']);
+  assert.deepEqual(struktur.zaehler, ['ausgaben', true, '0']);
+
+  // The state at load, while the configuration is still on its way.
+  assert.equal(await text(page, 'a-kopf-titel'), '');
+  assert.equal(await text(page, 'a-status-text'), 'Verbinde …');
+  assert.equal(await page.evaluate(() => document.getElementById('a-status-punkt').className), 'a-status-punkt fehler');
+  assert.equal(await text(page, 'a-lade-status'), 'Lade Konfiguration …');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.a-ansicht.aktiv')].map((s) => s.id)), ['ansicht-laden']);
+  await page.schliessen();
+});
+
+test('[hidden] wins over component display rules; website page chrome never shows', async () => {
+  u.web.regeln.set('/assets/stil.css', { body: '.app-leiste, .mehr-deckel, .mehr-sheet { display: block; }', typ: 'text/css' });
+  const page = await seiteLaden(u);
+  await bereit(page);
+  const anzeigen = await page.evaluate(() => {
+    const probe = (html) => {
+      const d = document.createElement('div');
+      d.innerHTML = html;
+      document.getElementById('uebersicht-wurzel').appendChild(d);
+      return getComputedStyle(d.firstChild).display;
+    };
+    return [
+      probe('<button class="a-knopf" hidden>x</button>'),
+      probe('<div class="a-kachel-grid" hidden></div>'),
+      probe('<span class="a-pill pos" hidden></span>'),
+      probe('<div class="app-leiste"></div>'),
+      probe('<div class="mehr-deckel"></div>'),
+      probe('<div class="mehr-sheet"></div>'),
+      getComputedStyle(document.getElementById('a-palette-deckel')).display,
+      getComputedStyle(document.getElementById('a-thema-sonne')).display,
+    ];
+  });
+  assert.deepEqual(anzeigen, Array(8).fill('none'));
+  await page.schliessen();
+});
+
+const THEMEN = [
+  { name: 'stored dark beats a light OS', speicher: { qv_thema: 'dunkel' }, os: 'light', thema: 'dunkel' },
+  { name: 'stored light beats a dark OS', speicher: { qv_thema: 'hell' }, os: 'dark', thema: 'hell' },
+  { name: 'old key migrated', speicher: { qv_theme: 'dunkel' }, os: 'light', thema: 'dunkel' },
+  { name: 'empty new key, old key migrated', speicher: { qv_thema: '', qv_theme: 'hell' }, os: 'dark', thema: 'hell' },
+  { name: 'nothing stored, dark OS', speicher: {}, os: 'dark', thema: 'dunkel' },
+  { name: 'nothing stored, light OS', speicher: {}, os: 'light', thema: 'hell' },
+  { name: 'invalid stored value follows the OS', speicher: { qv_thema: 'blau' }, os: 'dark', thema: 'dunkel' },
+  { name: 'invalid migrated value follows the OS', speicher: { qv_theme: 'lila' }, os: 'light', thema: 'hell' },
+];
+
+for (const fall of THEMEN) {
+  test(`theme at load: ${fall.name}`, async () => {
+    u.web.regeln.set('/konfig.js', halten());
+    const page = await seiteLaden(u, { speicher: fall.speicher, farbschema: fall.os });
+    const stand = await page.evaluate(() => [document.documentElement.getAttribute('data-thema'),
+      localStorage.getItem('qv_thema'), getComputedStyle(document.getElementById('a-thema-mond')).display === 'none',
+      getComputedStyle(document.getElementById('a-thema-sonne')).display === 'none']);
+    const dunkel = fall.thema === 'dunkel';
+    assert.deepEqual(stand, [dunkel ? 'dunkel' : null, fall.thema, dunkel, !dunkel]);
+    await page.schliessen();
+  });
+}
+
+test('theme button: soft change, stored, and the shown view redrawn with "thema"', async () => {
+  const page = await seiteLaden(u, { speicher: { qv_thema: 'hell' } });
+  await bereit(page);
+  await page.evaluate(() => {
+    window.__gruende = [];
+    const alt = APP.ansichten.uebersicht;
+    APP.ansichten.uebersicht = (g) => { window.__gruende.push(g); alt(g); };
+  });
+  await page.click('#a-thema-knopf');
+  assert.deepEqual(await page.evaluate(() => [document.documentElement.classList.contains('a-thema-wechsel'),
+    document.documentElement.getAttribute('data-thema'), localStorage.getItem('qv_thema')]), [true, 'dunkel', 'dunkel']);
+  await page.waitForFunction(() => !document.documentElement.classList.contains('a-thema-wechsel'));
+  assert.deepEqual(await page.evaluate(() => window.__gruende), ['thema']);
+  await page.click('#a-thema-knopf');
+  assert.deepEqual(await page.evaluate(() => [document.documentElement.getAttribute('data-thema'), localStorage.getItem('qv_thema')]), [null, 'hell']);
+
+  // In the portfolio the website's own dashboard draws itself instead.
+  await page.evaluate(() => {
+    window.__seiten = 0;
+    window.SEITEN = { portfolio: () => { window.__seiten += 1; } };
+    APP.ansichten.portfolio = () => { throw new Error('nicht erwartet'); };
+    APP.zustand.ansicht = 'portfolio';
+  });
+  await page.click('#a-thema-knopf');
+  await page.waitForFunction(() => window.__seiten === 1);
+  await page.schliessen();
+});
+
+const TOKENS = {
+  hell: { '--akzent': 'rgb(110, 31, 43)', '--a-leiste': 'rgb(33, 28, 22)', '--a-gold': 'rgb(201, 164, 76)',
+    '--papier': 'rgb(250, 245, 236)', '--tinte': 'rgb(36, 31, 26)', '--a-flaeche': 'rgb(255, 253, 248)',
+    '--a-rand': 'rgb(224, 214, 196)', '--daily': 'rgb(30, 75, 122)', '--weekly': 'rgb(124, 45, 62)', '--hotstocks': 'rgb(180, 83, 31)' },
+  dunkel: { '--akzent': 'rgb(201, 164, 76)', '--a-leiste': 'rgb(16, 13, 10)', '--a-gold': 'rgb(201, 164, 76)',
+    '--papier': 'rgb(22, 19, 15)', '--tinte': 'rgb(234, 226, 211)', '--a-flaeche': 'rgb(28, 24, 19)',
+    '--a-rand': 'rgb(50, 44, 36)', '--daily': 'rgb(30, 75, 122)', '--weekly': 'rgb(124, 45, 62)', '--hotstocks': 'rgb(180, 83, 31)' },
+};
+
+for (const thema of ['hell', 'dunkel']) {
+  test(`tokens (${thema}) with the website style sheet missing: the page's own values`, async () => {
+    u.web.regeln.set('/assets/stil.css', { status: 404 });
+    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
+    await bereit(page);
+    for (const [token, wert] of Object.entries(TOKENS[thema])) assert.equal(await farbe(page, token), wert, token);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), TOKENS[thema]['--papier']);
+    await page.schliessen();
+  });
+
+  test(`tokens (${thema}) with a website style sheet: shared names follow it, the identity does not`, async () => {
+    u.web.regeln.set('/assets/stil.css', {
+      typ: 'text/css',
+      body: ':root { --papier: #010203; --akzent: #040506; --weiss: #070809; }\n' +
+        ':root[data-thema="dunkel"] { --papier: #0a0b0c; --weiss: #0d0e0f; }',
+    });
+    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
+    await bereit(page);
+    const papier = thema === 'hell' ? 'rgb(1, 2, 3)' : 'rgb(10, 11, 12)';
+    assert.equal(await farbe(page, '--papier'), papier);
+    assert.equal(await farbe(page, '--a-grund'), papier);
+    assert.equal(await farbe(page, '--a-flaeche'), thema === 'hell' ? 'rgb(7, 8, 9)' : 'rgb(13, 14, 15)');
+    assert.equal(await farbe(page, '--akzent'), TOKENS[thema]['--akzent']);
+    assert.equal(await farbe(page, '--a-leiste'), TOKENS[thema]['--a-leiste']);
+    await page.schliessen();
+  });
+}
+
+// Chromium 102 has no color-mix(): with the function unknown, the @supports
+// fallbacks must give the same colours that the mix gives in a newer engine.
+test('color-mix() fallbacks match the mixed colours in both themes', async () => {
+  function rgba(text) {
+    const m = text.match(/^rgba?\(([\d.]+), ([\d.]+), ([\d.]+)(?:, ([\d.]+))?\)$/);
+    if (m) return [+m[1], +m[2], +m[3], m[4] === undefined ? 1 : +m[4]];
+    const c = text.match(/^color\(srgb ([\d.e-]+) ([\d.e-]+) ([\d.e-]+)(?: \/ ([\d.]+))?\)$/);
+    assert.ok(c, 'unexpected colour ' + text);
+    return [c[1] * 255, c[2] * 255, c[3] * 255, c[4] === undefined ? 1 : +c[4]];
+  }
+  async function messen(alt, thema) {
+    u.zuruecksetzen();
+    u.web.regeln.set('/assets/stil.css', { status: 404 });
+    if (alt) u.ui.regeln.set('/app.css', { umschreiben: (t) => t.replaceAll('color-mix(', 'color-mixx(') });
+    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
+    await bereit(page);
+    const werte = await page.evaluate(() => {
+      const w = document.getElementById('uebersicht-wurzel');
+      w.insertAdjacentHTML('beforeend', '<span class="a-pill pos">1</span><span class="a-pill neg">1</span>' +
+        '<div><div class="a-zeile">a</div><div class="a-zeile">b</div></div>');
+      const [pos, neg] = w.querySelectorAll('.a-pill');
+      const [z1, z2] = w.querySelectorAll('.a-zeile');
+      return {
+        pos: getComputedStyle(pos).backgroundColor,
+        neg: getComputedStyle(neg).backgroundColor,
+        linie: getComputedStyle(z1).borderBottomColor,
+        breite: [getComputedStyle(z1).borderBottomWidth, getComputedStyle(z2).borderBottomWidth],
+      };
+    });
+    await page.schliessen();
+    return werte;
+  }
+  for (const thema of ['hell', 'dunkel']) {
+    const neu = await messen(false, thema);
+    const alt = await messen(true, thema);
+    for (const k of ['pos', 'neg', 'linie']) {
+      const a = rgba(alt[k]);
+      const n = rgba(neu[k]);
+      for (let i = 0; i < 3; i += 1) assert.ok(Math.abs(a[i] - n[i]) <= 1, `${thema} ${k}: ${alt[k]} vs ${neu[k]}`);
+      assert.ok(Math.abs(a[3] - n[3]) <= 0.01, `${thema} ${k} alpha: ${alt[k]} vs ${neu[k]}`);
+    }
+    assert.deepEqual(alt.breite, ['1px', '0px']);
+    assert.deepEqual(neu.breite, ['1px', '0px']);
+  }
+});
+
+test('reduced motion: staggered children are visible at once; otherwise they start invisible', async () => {
+  for (const [bewegung, erwartet] of [['reduce', '1'], ['no-preference', '0']]) {
+    const page = await seiteLaden(u, { bewegung });
+    await bereit(page);
+    const opazitaet = await page.evaluate(() => {
+      const w = document.getElementById('uebersicht-wurzel');
+      const c = document.createElement('div');
+      for (let i = 0; i < 20; i += 1) c.appendChild(document.createElement('div'));
+      w.appendChild(c);
+      APP.stagger(c);
+      return [getComputedStyle(c.children[3]).opacity, [...c.children].map((k) => k.style.getPropertyValue('--i'))];
+    });
+    assert.equal(opazitaet[0], erwartet, bewegung);
+    assert.deepEqual(opazitaet[1], [...Array(12).keys()].map(String).concat(Array(8).fill('12')));
+    await page.schliessen();
+  }
+});
+
+test('layout: sidebar 236 px at every width, lanes capped, frames fill the content area', async () => {
+  for (const breite of [900, 2600]) {
+    const page = await seiteLaden(u, { viewport: { width: breite, height: 800 } });
+    await bereit(page);
+    const m = await page.evaluate(() => {
+      APP.seiteOeffnen('markt-map.html', 'Markt');
+      const inhalt = document.getElementById('a-inhalt');
+      const seite = document.getElementById('ansicht-seite');
+      return {
+        leiste: document.getElementById('a-leiste').getBoundingClientRect().width,
+        rahmen: [seite.getBoundingClientRect().height, inhalt.clientHeight, getComputedStyle(seite).animationName],
+        bahnen: ['uebersicht-wurzel', 'einstellungen-wurzel'].map((id) => getComputedStyle(document.getElementById(id)).maxWidth),
+      };
+    });
+    assert.equal(m.leiste, 236);
+    assert.equal(m.rahmen[0], m.rahmen[1]);
+    assert.equal(m.rahmen[2], 'none');
+    assert.deepEqual(m.bahnen, ['1560px', '1040px']);
+    await page.schliessen();
+  }
+});
+
+test('screenshots of the booted page in both themes', async () => {
+  const ordner = path.join(REPO, 'tests/page/out');
+  await fs.mkdir(ordner, { recursive: true });
+  for (const thema of ['hell', 'dunkel']) {
+    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
+    await bereit(page);
+    await page.waitForTimeout(400);
+    await page.screenshot({ path: path.join(ordner, `seite-${thema}.png`) });
+    await page.evaluate(() => APP.zustand.ansicht === 'uebersicht' && document.getElementById('a-erneut'));
+    await page.schliessen();
+  }
+  const fehler = await seiteLaden(u, { speicher: { qv_thema: 'dunkel' }, basis: 'http://127.0.0.1:9' });
+  await fehler.waitForFunction(() => APP.zustand.ansicht === 'fehler');
+  await fehler.waitForTimeout(400);
+  await fehler.screenshot({ path: path.join(ordner, 'fehler-dunkel.png') });
+  await fehler.schliessen();
+});

@@ -1,0 +1,161 @@
+// The page's own feed: refresh cycle on a fake clock, unread badge, read marks
+// and their limit, and what counts as a failed fetch.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { umgebungStarten, seiteLaden, bereit, text, feedDokument } from './hilfe.mjs';
+
+let u;
+before(async () => { u = await umgebungStarten(); });
+after(async () => { await u.schliessen(); });
+beforeEach(() => u.zuruecksetzen());
+
+function status(page) {
+  return page.evaluate(() => [document.getElementById('a-status-punkt').className, document.getElementById('a-status-text').textContent]);
+}
+
+function zaehler(page) {
+  return page.evaluate(() => { const z = document.getElementById('a-feed-zaehler'); return z.hidden ? null : z.textContent; });
+}
+
+const START = new Date('2026-12-17T08:00:00Z');
+
+test('refresh every 90 s from page load: failure, recovery with the feed build, re-render only on a new issue', async () => {
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(12, { build: 'feedbuild123' }) });
+  const page = await seiteLaden(u, { uhr: START });
+  await bereit(page);
+  const appBuild = await page.evaluate(() => APP.build);
+  assert.deepEqual(await status(page), ['a-status-punkt ok', 'Verbunden' + (appBuild ? ' · Build ' + appBuild.slice(0, 7) : '')]);
+  assert.equal(await zaehler(page), '12');
+  await page.evaluate(() => {
+    window.__gruende = [];
+    APP.ansichten.uebersicht = (g) => window.__gruende.push(g);
+  });
+
+  const abrufe = () => u.web.log.filter((e) => e.pfad === '/daten/feed.json');
+  const vorher = abrufe().length;
+  u.web.regeln.set('/daten/feed.json', { status: 500 });
+  await page.clock.runFor(90000);
+  await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Feed nicht erreichbar');
+  assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Feed nicht erreichbar']);
+  assert.equal(await zaehler(page), '12');
+  assert.equal(abrufe().length, vorher + 1);
+  assert.match(abrufe().at(-1).query, /^\?t=\d+$/);
+
+  // Same newest issue, other entries: stored and recounted, but no re-render.
+  const gleich = feedDokument(5, { build: 'xyz1234567' });
+  gleich.neuestes.datei = 'ausgabe-0000.html';
+  u.web.regeln.set('/daten/feed.json', { body: gleich });
+  await page.clock.runFor(90000);
+  await page.waitForFunction(() => document.getElementById('a-status-text').textContent.startsWith('Verbunden'));
+  assert.deepEqual(await status(page), ['a-status-punkt ok', 'Verbunden · Build xyz1234']);
+  assert.equal(await zaehler(page), '5');
+  assert.deepEqual(await page.evaluate(() => window.__gruende), []);
+
+  // A new newest issue re-renders the shown view with "feed"; a 3-character build shows whole.
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(6, { build: 'a1b', neuestesDatei: 'neu.html' }) });
+  await page.clock.runFor(90000);
+  await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Verbunden · Build a1b');
+  assert.deepEqual(await page.evaluate(() => window.__gruende), ['feed']);
+
+  // Without a build the line says only "Verbunden".
+  const ohne = feedDokument(6, { neuestesDatei: 'neu.html' });
+  delete ohne.build;
+  u.web.regeln.set('/daten/feed.json', { body: ohne });
+  await page.clock.runFor(90000);
+  await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Verbunden');
+  await page.schliessen();
+});
+
+test('before the boot a refresh stores the feed and the badge but leaves the status alone', async () => {
+  u.web.regeln.set('/konfig.js', { halten: new Promise(() => {}) });
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(4) });
+  const page = await seiteLaden(u, { uhr: START });
+  await page.waitForFunction(() => window.APP);
+  await page.clock.runFor(90000);
+  await page.waitForFunction(() => APP.eintraege().length === 4);
+  assert.equal(await zaehler(page), '4');
+  assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Verbinde …']);
+  u.web.regeln.set('/daten/feed.json', { status: 404 });
+  await page.clock.runFor(90000);
+  await page.waitForTimeout(200);
+  assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Verbinde …']);
+  assert.equal(await page.evaluate(() => APP.eintraege().length), 4);
+  await page.schliessen();
+});
+
+const KEIN_FEED = [
+  ['null', 'null'], ['a list', '[{"eintraege": []}]'], ['a text', '"Feed"'], ['a number', '42'], ['no JSON', '<html>'],
+];
+
+for (const [name, body] of KEIN_FEED) {
+  test(`a body that is ${name} counts as a failed fetch; the last document stays`, async () => {
+    u.web.regeln.set('/daten/feed.json', { body: feedDokument(2) });
+    const page = await seiteLaden(u, { uhr: START });
+    await bereit(page);
+    u.web.regeln.set('/daten/feed.json', { body, typ: 'application/json' });
+    const ergebnis = await page.evaluate(() => APP.feedLaden().then(() => 'erfuellt', (e) => 'abgelehnt: ' + e));
+    assert.equal(ergebnis, 'erfuellt');
+    assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Feed nicht erreichbar']);
+    assert.equal(await page.evaluate(() => APP.eintraege().length), 2);
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}
+
+test('a feed without a list of entries gives an empty list and a hidden badge', async () => {
+  u.web.regeln.set('/daten/feed.json', { body: { build: 'b', eintraege: 'keine Liste' } });
+  const page = await seiteLaden(u);
+  await bereit(page);
+  assert.deepEqual(await page.evaluate(() => APP.eintraege()), []);
+  assert.equal(await zaehler(page), null);
+  await page.evaluate(() => window.__QV_NEUESTES());
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'uebersicht');
+  await page.schliessen();
+});
+
+const GELESEN = [
+  { name: 'nothing read', speicher: undefined, zaehler: '12' },
+  { name: 'two read', speicher: JSON.stringify(['ausgabe-0003.html', 'fremd.html', 'ausgabe-0007.html']), zaehler: '10' },
+  { name: 'all read', speicher: JSON.stringify(feedDokument(12).eintraege.map((e) => e.datei)), zaehler: null },
+  { name: 'not JSON', speicher: 'kaputt', zaehler: '12' },
+  { name: 'JSON but no list', speicher: '{"ausgabe-0001.html": true}', zaehler: '12' },
+  { name: 'a text', speicher: '"ausgabe-0001.html"', zaehler: '12' },
+];
+
+for (const fall of GELESEN) {
+  test(`badge: ${fall.name}`, async () => {
+    u.web.regeln.set('/daten/feed.json', { body: feedDokument(12) });
+    const page = await seiteLaden(u, { speicher: fall.speicher === undefined ? {} : { qv_gelesen: fall.speicher } });
+    await bereit(page);
+    assert.equal(await zaehler(page), fall.zaehler);
+    // Opening an unread issue counts down at once and keeps a valid list.
+    await page.evaluate(() => APP.alsGelesen(APP.eintraege()[11]));
+    const liste = await page.evaluate(() => JSON.parse(localStorage.getItem('qv_gelesen')));
+    assert.ok(Array.isArray(liste) && liste.includes('ausgabe-0011.html'));
+    if (fall.zaehler === '12') {
+      assert.equal(liste[0], 'ausgabe-0011.html');
+      assert.equal(await zaehler(page), '11');
+    }
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}
+
+test('read marks: newest first, an old mark keeps its place, at most 200', async () => {
+  const alt = Array.from({ length: 200 }, (_, i) => `alt-${i}.html`);
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(3) });
+  const page = await seiteLaden(u, { speicher: { qv_gelesen: JSON.stringify(alt) } });
+  await bereit(page);
+  const ergebnis = await page.evaluate(() => {
+    const lesen = () => JSON.parse(localStorage.getItem('qv_gelesen'));
+    APP.alsGelesen({ datei: 'alt-57.html' });
+    const unveraendert = lesen();
+    APP.alsGelesen(APP.eintraege()[1]);
+    const nachNeu = lesen();
+    return [unveraendert.indexOf('alt-57.html'), unveraendert.length, nachNeu.length, nachNeu[0], nachNeu[1], nachNeu.at(-1),
+      APP.istNeu(APP.eintraege()[1]), APP.istNeu(APP.eintraege()[0])];
+  });
+  assert.deepEqual(ergebnis, [57, 200, 200, 'ausgabe-0001.html', 'alt-0.html', 'alt-198.html', false, true]);
+  assert.equal(await zaehler(page), '2');
+  await page.schliessen();
+});
