@@ -98,7 +98,7 @@ test('a second start shows the hidden window and exits 0 before building one', a
     await sichtbar(s);
     const fenster = await ausfuehren('xdotool', ['search', '--name', '^Quorvalent$'], s.env);
     assert.equal(fenster.stdout.trim().split('\n').length, 1, 'one window');
-    assert.deepEqual(zweite.zeilen(), []);
+    assert.deepEqual(zweite.hostZeilen(), []);
     assert.equal(erste.proc.exitCode, null);
   });
 });

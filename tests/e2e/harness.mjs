@@ -252,6 +252,11 @@ class App {
     return this.stderr.split('\n').filter((z) => z && !/^(DevTools listening|Remote debugging server|dbus-daemon\[|\[\d+:\d+:\d+\/\d+\.\d+:)/.test(z) && z.trim());
   }
 
+  // Only the start-up's and setup step's lines: the background services' reports left out.
+  hostZeilen() {
+    return this.zeilen().filter((z) => !/^(Feed-Abruf: |Update-Prüfung: |Benachrichtigung fehlgeschlagen: |HTTP-Klient nicht erzeugbar: |Eingebauter Server startet nicht )/.test(z));
+  }
+
   async beendet(zeit = 15000) {
     return Promise.race([this.ende, sleep(zeit).then(() => { throw new Error('Programm endet nicht'); })]);
   }

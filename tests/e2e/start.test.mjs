@@ -43,7 +43,7 @@ test('first start writes the default settings file byte for byte and hands the b
     assert.equal(werte.lesen.lokal_ordner, DEMO_WEBSITE);
     for (const m of ['invoke', 'getVersion', 'autostart', 'dialog', 'notification', 'updater', 'windowState'])
       assert.ok(werte.mitglieder.includes(m), m);
-    assert.deepEqual(app.zeilen().filter((z) => !z.startsWith('QSystemTrayIcon')), []);
+    assert.deepEqual(app.hostZeilen(), []);
   });
 });
 
@@ -72,7 +72,7 @@ test('the settings table seen from the running program', async () => {
       const g = await globale(app);
       assert.equal(g.app, 'desktop', f.name);
       assert.equal(g.basis, f.basis, f.name);
-      const eigene = app.zeilen().filter((z) => !z.startsWith('QSystemTrayIcon'));
+      const eigene = app.hostZeilen();
       if (f.zeile) {
         assert.equal(eigene.length, 1, `${f.name}: ${eigene.join(' | ')}`);
         assert.match(eigene[0], f.zeile, f.name);
@@ -152,7 +152,7 @@ test('a foreign page reaches no host command and changes no settings', async () 
       const verweigert = await seite.evaluate(async () => {
         const out = [];
         for (const aufruf of [
-          () => window.__QV_HOST__.notification.notify({ title: 'x' }),
+          () => window.__QV_HOST__.notification.sendNotification({ title: 'x' }),
           () => window.__QV_HOST__.autostart.enable(),
           () => window.__QV_HOST__.updater.check(),
           () => window.__QV_HOST__.invoke('gibt_es_nicht', {}),
