@@ -20,15 +20,18 @@ export class UpdateWelt {
     this.anfragen = [];
   }
 
-  // A key made for this run; the private half never leaves the temporary folder.
+  // A key made for these tests, kept beside the test build (never in the repository) so that a
+  // second run does not rebuild the program.
   schluesselErzeugen() {
-    this.pub = path.join(this.ordner, 'test.pub');
-    this.key = path.join(this.ordner, 'test.key');
-    run('minisign', ['-G', '-W', '-p', this.pub, '-s', this.key]);
+    const bau = path.join(wurzel, 'build-testkey');
+    fs.mkdirSync(bau, { recursive: true });
+    this.pub = path.join(bau, 'e2e-test.pub');
+    this.key = path.join(bau, 'e2e-test.key');
+    if (!fs.existsSync(this.key) || !fs.existsSync(this.pub)) run('minisign', ['-G', '-f', '-W', '-p', this.pub, '-s', this.key]);
     this.pubBase64 = fs.readFileSync(this.pub).toString('base64');
   }
 
-  // The program with the test key compiled in; only the files that hold the key rebuild.
+  // The program with the test key compiled in.
   programmBauen() {
     const bau = path.join(wurzel, 'build-testkey');
     run('cmake', ['-S', wurzel, '-B', bau, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
@@ -53,8 +56,9 @@ export class UpdateWelt {
   }
 
   async serverStarten() {
-    this.server = https.createServer({ key: this.tlsKey, cert: this.tlsCert }, (q, r) => {
+    this.server = https.createServer({ key: this.tlsKey, cert: this.tlsCert }, async (q, r) => {
       this.anfragen.push(q.url);
+      if (q.url === '/app/latest.json') await this.tor;
       const inhalt = this.routen.get(q.url);
       if (inhalt === undefined) {
         r.writeHead(404).end();
@@ -74,6 +78,13 @@ export class UpdateWelt {
     fs.rmSync(`${datei}.minisig`, { force: true });
     run('minisign', ['-S', '-s', this.key, '-m', datei, '-t', kommentar]);
     return { bytes: fs.readFileSync(datei), signatur: fs.readFileSync(`${datei}.minisig`) };
+  }
+
+  // Holds manifest answers back until the returned function is called.
+  manifestZurueckhalten() {
+    let oeffnen;
+    this.tor = new Promise((ok) => { oeffnen = ok; });
+    return () => { oeffnen(); this.tor = null; };
   }
 
   anbieten(version, paket, { manipulieren = false } = {}) {

@@ -159,3 +159,31 @@ test('read marks: newest first, an old mark keeps its place, at most 200', async
   assert.equal(await zaehler(page), '2');
   await page.schliessen();
 });
+
+test('timers: a-takt only once booted, a-resize debounced also before the boot', async () => {
+  let los;
+  u.web.regeln.set('/konfig.js', { halten: new Promise((r) => { los = r; }) });
+  const page = await seiteLaden(u, { uhr: START });
+  await page.waitForFunction(() => window.APP);
+  // A paused clock: timers fire only while the test runs it.
+  await page.clock.pauseAt(new Date(START.getTime() + 60000));
+  await page.evaluate(() => {
+    window.__ereignisse = [];
+    for (const name of ['a-takt', 'a-resize']) document.addEventListener(name, (e) => window.__ereignisse.push([name, e.detail]));
+  });
+  await page.clock.runFor(120000);
+  const groesse = () => page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await groesse();
+  await page.clock.runFor(100);
+  await groesse();
+  await page.clock.runFor(170);
+  assert.deepEqual(await page.evaluate(() => window.__ereignisse), []);
+  await page.clock.runFor(20);
+  assert.deepEqual(await page.evaluate(() => window.__ereignisse), [['a-resize', null]]);
+
+  los();
+  await bereit(page);
+  await page.clock.runFor(120000);
+  assert.deepEqual(await page.evaluate(() => window.__ereignisse.map((e) => e[0])), ['a-resize', 'a-takt']);
+  await page.schliessen();
+});

@@ -218,7 +218,8 @@ test('tray hook: nothing with an empty feed; afterwards the newest entry opens a
 test('currency: the module holds it, the mark follows the modules after the boot', async () => {
   const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
   const aktiv = () => page.evaluate(() => [...document.querySelectorAll('#a-waehrung-wahl .aktiv')].map((b) => b.dataset.waehrung));
-  assert.deepEqual(await aktiv(), [await page.evaluate(() => H.waehrung())]);
+  // Before the modules the mark came from the page's own key (EUR); now it follows H.
+  assert.deepEqual([await aktiv(), await page.evaluate(() => H.waehrung())], [['USD'], 'USD']);
   await page.evaluate(() => {
     window.__gruende = [];
     APP.ansichten.uebersicht = (g) => window.__gruende.push(g);
