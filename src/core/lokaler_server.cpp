@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <future>
 #include <optional>
 #include <iostream>
@@ -18,7 +19,12 @@
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace qv {
@@ -77,26 +83,46 @@ MHD_Response* leere_antwort() {
     return a;
 }
 
-// The whole file, or nothing for anything that is not a readable regular file. Checking the
-// type first keeps a named pipe in the folder from blocking the serving thread.
+// The whole file, or nothing for anything that is not a readable regular file.
+#if defined(_WIN32)
 std::optional<std::string> datei_lesen(const std::filesystem::path& pfad) {
     std::error_code fehler;
     if (!std::filesystem::is_regular_file(pfad, fehler)) return std::nullopt;
     std::ifstream ein(pfad, std::ios::binary);
     if (!ein) return std::nullopt;
-    ein.seekg(0, std::ios::end);
-    const auto groesse = ein.tellg();
-    if (groesse < 0) return std::nullopt;
-    ein.seekg(0, std::ios::beg);
-    std::string inhalt(static_cast<std::size_t>(groesse), '\0');
-    ein.read(inhalt.data(), groesse);
-    if (ein.gcount() != groesse) return std::nullopt;
-    // A file that grew since the size was taken is read to its end as well.
-    char rest[4096];
-    while (ein.read(rest, sizeof rest) || ein.gcount() > 0) inhalt.append(rest, static_cast<std::size_t>(ein.gcount()));
+    std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
     if (ein.bad()) return std::nullopt;
     return inhalt;
 }
+#else
+std::optional<std::string> datei_lesen(const std::filesystem::path& pfad) {
+    // Opening without blocking and checking the type before reading keeps a named pipe in the
+    // folder from stalling every other client.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> inhalt;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string puffer(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        std::size_t gelesen = 0;
+        for (;;) {
+            // A file that grew since fstat is read to its end as well.
+            if (gelesen == puffer.size()) puffer.resize(puffer.size() * 2);
+            const ssize_t n = ::read(fd, puffer.data() + gelesen, puffer.size() - gelesen);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            if (n == 0) {
+                puffer.resize(gelesen);
+                inhalt = std::move(puffer);
+                break;
+            }
+            gelesen += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    return inhalt;
+}
+#endif
 
 void rumpf_freigeben(void* cls) { delete static_cast<std::string*>(cls); }
 

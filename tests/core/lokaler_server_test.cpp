@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -182,6 +184,12 @@ TEST_F(ServerTest, EveryRequestReadsTheFileAnew) {
     EXPECT_EQ(hole("/daten/feed.json").rumpf, "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"x\"}}");
     fs::remove(ordner_ / "daten/feed.json");
     EXPECT_EQ(hole("/daten/feed.json").status, 404);
+}
+
+TEST_F(ServerTest, NamedPipeIsNotWaitedFor) {
+    ASSERT_EQ(::mkfifo((ordner_ / "rohr.txt").c_str(), 0600), 0);
+    EXPECT_EQ(hole("/rohr.txt").status, 404);
+    EXPECT_EQ(hole("/js").status, 200);
 }
 
 TEST_F(ServerTest, LargeFileIsSentWhole) {

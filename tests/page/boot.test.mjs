@@ -43,6 +43,9 @@ test('boot loads the modules in order, data before logic, with time and build qu
   assert.equal(await page.evaluate(() => document.querySelectorAll('base').length), 1);
   assert.equal(await page.evaluate(() => document.querySelector('base').href), u.web.url + '/');
   assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'uebersicht');
+  // The brand logo comes from the base and shows once it has loaded.
+  await page.waitForFunction(() => !document.getElementById('a-marke-logo').hidden);
+  assert.equal(await page.evaluate(() => document.getElementById('a-marke-logo').src), u.web.url + '/assets/logo_offiziell.svg');
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });
@@ -130,8 +133,10 @@ test('tolerated: version.js, stil.css and the optional data scripts may fail', a
   u.web.regeln.set('/daten/universum.js', { status: 404 });
   u.web.regeln.set('/daten/krypto.js', { abbrechen: true });
   u.web.regeln.set('/assets/portfolio_analyse.js', { body: '/* definiert nichts */', typ: 'text/javascript' });
+  u.web.regeln.set('/assets/logo_offiziell.svg', { status: 404 });
   const page = await seiteLaden(u);
   await bereit(page);
+  assert.equal(await page.evaluate(() => document.getElementById('a-marke-logo').hidden), true);
   assert.equal(await text(page, 'a-status-text'), 'Verbunden');
   assert.equal(await page.evaluate(() => APP.build), null);
   const v = u.web.log.filter((e) => e.pfad === '/daten/daten.js')[0].query;
