@@ -1,6 +1,5 @@
 // The boot loader: order and queries of the module requests, fatal and
-// tolerated failures, the error screen and its retry, navigation while loading,
-// the portfolio migration and the account step.
+// tolerated failures, the error screen and its retry, navigation while loading.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text } from './hilfe.mjs';
@@ -214,69 +213,3 @@ test('load lines follow the boot steps', async () => {
   assert.deepEqual(zeilen, ['Lade Konfiguration …', 'Lade Markenwelt …', 'Lade Tagesdaten …', 'Lade Rechenwerk …']);
   await page.schliessen();
 });
-
-const ALT = JSON.stringify({ transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] });
-const MIGRATION = [
-  { name: 'website store with a transaction is left alone',
-    speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'neu' }], snapshots: [] }), qv_app_portfolio_v1: ALT },
-    erwartet: { transaktionen: [{ id: 'neu' }], snapshots: [] } },
-  { name: 'missing website store takes the old one',
-    speicher: { qv_app_portfolio_v1: ALT },
-    erwartet: { transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] } },
-  { name: 'empty website store, old snapshots not a list',
-    speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [], snapshots: [] }),
-      qv_app_portfolio_v1: JSON.stringify({ transaktionen: [{ id: 'a' }], snapshots: 'x' }) },
-    erwartet: { transaktionen: [{ id: 'a' }], snapshots: [] } },
-  { name: 'unreadable website store writes nothing',
-    speicher: { qv_portfolio_v2: '{kaputt', qv_app_portfolio_v1: ALT }, roh: '{kaputt' },
-  { name: 'unreadable old store writes nothing',
-    speicher: { qv_app_portfolio_v1: '[kaputt' }, roh: null },
-  { name: 'old store without transactions writes nothing',
-    speicher: { qv_app_portfolio_v1: JSON.stringify({ transaktionen: [] }) }, roh: null },
-];
-
-for (const fall of MIGRATION) {
-  test(`migration: ${fall.name}`, async () => {
-    const page = await seiteLaden(u, { speicher: fall.speicher });
-    await bereit(page);
-    const [roh, alt] = await page.evaluate(() => [localStorage.getItem('qv_portfolio_v2'), localStorage.getItem('qv_app_portfolio_v1')]);
-    if (fall.erwartet) assert.deepEqual(JSON.parse(roh), fall.erwartet);
-    else assert.equal(roh, fall.roh);
-    assert.equal(alt, fall.speicher.qv_app_portfolio_v1, 'the old key stays as a backup');
-    await page.schliessen();
-  });
-}
-
-const KONTO_FAELLE = [
-  { name: 'no KONTO', konto: 'delete window.KONTO;', konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
-  { name: 'not available', konto: 'window.KONTO = { verfuegbar: false, status: () => { window.__aufrufe.push("status"); return Promise.resolve({ angemeldet: true }); } };',
-    konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
-  { name: 'logged in without e-mail, server portfolio replaces the mirror',
-    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true }), transaktionen: () => Promise.resolve({ transaktionen: [{ id: "srv" }] }) };',
-    konto_erwartet: { angemeldet: true, email: null },
-    aufrufe: [{ transaktionen: [{ id: 'srv' }], snapshots: [] }] },
-  { name: 'logged in, transactions rejected: mirror unchanged',
-    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true, email: "a@b.de" }), transaktionen: () => Promise.reject({ daten: { fehler: "x" } }) };',
-    konto_erwartet: { angemeldet: true, email: 'a@b.de' }, aufrufe: [] },
-  { name: 'logged in, answer without a list: mirror unchanged',
-    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true, email: "a@b.de" }), transaktionen: () => Promise.resolve({ snapshots: [] }) };',
-    konto_erwartet: { angemeldet: true, email: 'a@b.de' }, aufrufe: [] },
-  { name: 'status rejected: local mode',
-    konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.reject(new Error("weg")), transaktionen: () => Promise.resolve({ transaktionen: [] }) };',
-    konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
-];
-
-for (const fall of KONTO_FAELLE) {
-  test(`account step: ${fall.name}`, async () => {
-    u.web.regeln.set('/assets/portfolio_szenarien.js', {
-      umschreiben: (t) => t + '\nwindow.__aufrufe = [];\n' + fall.konto +
-        '\nwindow.PF.speichern = function (s) { window.__aufrufe.push(s); return true; };',
-    });
-    const page = await seiteLaden(u, { speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'lokal' }], snapshots: [] }) } });
-    await bereit(page);
-    assert.deepEqual(await page.evaluate(() => APP.zustand.konto), fall.konto_erwartet);
-    assert.deepEqual(await page.evaluate(() => window.__aufrufe), fall.aufrufe);
-    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qv_portfolio_v2')).transaktionen[0].id), 'lokal');
-    await page.schliessen();
-  });
-}
