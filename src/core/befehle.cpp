@@ -122,7 +122,7 @@ BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umg
 
 // The shell's own commands that the host answers itself; everything else is unknown.
 std::optional<std::string> shell_befehl(std::string_view familie, std::string_view befehl) {
-    if (familie != "app") return std::nullopt;
+    if (familie != "application") return std::nullopt;
     if (befehl == "version") return nlohmann::json(std::string(identitaet::kVersion)).dump();
     if (befehl == "name") return nlohmann::json(std::string(identitaet::kProduktName)).dump();
     if (befehl == "identifier") return nlohmann::json(std::string(identitaet::kIdentifier)).dump();
@@ -141,7 +141,7 @@ BefehlsAntwort befehle_verteilen(std::string_view befehl, std::string_view argum
     return {};
 }
 
-BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung, const Erlaubnis& erlaubnis) {
+BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung, const ErlaubnisPruefung& erlaubnis) {
     if (!aufruf.eigene_seite) return fehler(std::string(fehlertext::kFremdeSeite));
     const auto trenner = aufruf.befehl.find('|');
     if (trenner == std::string_view::npos) {

@@ -47,7 +47,7 @@ inline constexpr std::string_view kFremdeSeite = "Nicht erlaubt: Aufruf von eine
 }  // namespace fehlertext
 
 // The permission check of the shell's own commands: family, command, label of the calling window.
-using Erlaubnis = std::function<bool(std::string_view familie, std::string_view befehl, std::string_view fenster)>;
+using ErlaubnisPruefung = std::function<bool(std::string_view familie, std::string_view befehl, std::string_view fenster)>;
 
 struct Seitenaufruf {
     std::string_view befehl;      // an application command, or "familie|befehl" for a shell command
@@ -58,6 +58,6 @@ struct Seitenaufruf {
 
 // Everything a page call goes through: the origin check, the application's commands, then the shell's
 // own commands under the permission check. Never answers `nicht_meins`.
-BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung, const Erlaubnis& erlaubnis);
+BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung, const ErlaubnisPruefung& erlaubnis);
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QWebEngineProfile>
 
@@ -34,7 +33,9 @@ private:
     Anwendung& app_;
 };
 
-QIcon fenstersymbol(const std::vector<std::uint8_t>& pixel) {
+QIcon fenstersymbol(const FensterIcon& icon) {
+    const auto& pixel = icon.rgba;
+    if (icon.breite != 32 || icon.hoehe != 32) return {};
     if (pixel.size() != 32 * 32 * 4) return {};
     const QImage bild(pixel.data(), 32, 32, 32 * 4, QImage::Format_RGBA8888);
     return QIcon(QPixmap::fromImage(bild.copy()));
@@ -42,17 +43,22 @@ QIcon fenstersymbol(const std::vector<std::uint8_t>& pixel) {
 
 }  // namespace
 
-Anwendung::Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz)
-    : ausstattung_(std::move(ausstattung)),
+Anwendung::Anwendung(AppKontext kontext, Einzelinstanz& instanz)
+    : kontext_(std::move(kontext)),
       instanz_(instanz),
       autostart_(plattform::autostart_erzeugen(QCoreApplication::applicationFilePath().toStdString())),
       umgebung_(std::make_unique<ShellUmgebung>(*this)) {
     connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
-    const QIcon symbol = fenstersymbol(ausstattung_.fenster_icon);
+    const QIcon symbol = fenstersymbol(kontext_.fenster_icon);
     if (!symbol.isNull()) QApplication::setWindowIcon(symbol);
 }
 
 Anwendung::~Anwendung() = default;
+
+bool Anwendung::erlaubt(std::string_view familie, std::string_view befehl, std::string_view fenster) const {
+    // The caller has already made sure the page is the app's own.
+    return kontext_.berechtigungen.erlaubt_fuer(fenster, familie, befehl, true);
+}
 
 std::optional<std::filesystem::path> Anwendung::konfigordner() const { return plattform::konfigordner(); }
 
@@ -68,7 +74,7 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
 }
 
 Status Anwendung::tray_erzeugen() {
-    tray_ = new Tray(*this, fenstersymbol(ausstattung_.fenster_icon), this);
+    tray_ = new Tray(*this, fenstersymbol(kontext_.fenster_icon), this);
     return {};
 }
 
@@ -101,8 +107,6 @@ void Anwendung::abbauen() {
     fenster_ = nullptr;
     delete profil_;
     profil_ = nullptr;
-    if (neustart_ && !QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
-        std::cerr << "Neustart fehlgeschlagen\n";
 }
 
 }  // namespace qv::shell

@@ -10,8 +10,7 @@
 #include "core/autostart.hpp"
 #include "core/befehle.hpp"
 #include "core/ergebnis.hpp"
-#include <cstdint>
-#include <vector>
+#include "core/kontext.hpp"
 
 class QWebEngineProfile;
 
@@ -25,21 +24,14 @@ class Tray;
 class Anwendung final : public QObject {
     Q_OBJECT
 public:
-    // What the shell takes from the application context.
-    struct Ausstattung {
-        // The default window icon: 32 x 32 pixels, RGBA, 4096 bytes (none when empty).
-        std::vector<std::uint8_t> fenster_icon;
-        // The permission check of the shell's own commands.
-        Erlaubnis erlaubnis;
-        // The updater's compiled-in public key (Base64 of minisign's key file).
-        std::string update_pubkey;
-    };
-
-    Anwendung(Ausstattung ausstattung, Einzelinstanz& instanz);
+    Anwendung(AppKontext kontext, Einzelinstanz& instanz);
     ~Anwendung() override;
 
-    const Erlaubnis& erlaubnis() const { return ausstattung_.erlaubnis; }
-    const std::string& update_pubkey() const { return ausstattung_.update_pubkey; }
+    const AppKontext& kontext() const { return kontext_; }
+    // The permission check of the shell's own commands for the app's own page.
+    bool erlaubt(std::string_view familie, std::string_view befehl, std::string_view fenster) const;
+    // The updater's compiled-in public key (Base64 of minisign's key file).
+    const std::string& update_pubkey() const { return kontext_.updater.pubkey; }
     std::optional<std::filesystem::path> konfigordner() const;
     Autostart& autostart() { return *autostart_; }
     BefehlsUmgebung& befehlsumgebung() { return *umgebung_; }
@@ -62,14 +54,14 @@ public:
     // Used by `app_neustarten` and after an installed update.
     void neustarten();
     bool neustart_angefordert() const { return neustart_; }
-    // Called by main once the event loop has ended: windows and engine go first, then the new
-    // process starts (so it finds the single-instance channel and the web profile free).
+    // Called by main once the event loop has ended: saves the window state, removes tray and window.
+    // main starts the new process of a restart only after the application object is gone.
     void abbauen();
 
 private:
     void fensterzustand_sichern();
 
-    Ausstattung ausstattung_;
+    AppKontext kontext_;
     Einzelinstanz& instanz_;
     std::unique_ptr<Autostart> autostart_;
     std::unique_ptr<BefehlsUmgebung> umgebung_;

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <string>
+#include <string_view>
+
 namespace qv {
 class BefehlsUmgebung;
 }
@@ -29,7 +32,7 @@ private:
     Anwendung& app_;
 };
 
-// The page scripts of the bridge and the facilities, to be run before the page's own scripts.
-QString brueckenskript();
+// The text of one of the context's bridge scripts by its name ("bruecke" and the five facilities).
+std::string brueckenskript(std::string_view name);
 
 }  // namespace qv::shell

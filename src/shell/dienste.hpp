@@ -16,7 +16,4 @@ void lokalen_server_starten(const std::filesystem::path& ordner, std::uint16_t p
 void feed_watcher_starten(Anwendung& app, const std::string& basis, std::uint64_t poll_sekunden);
 void update_pruefung_starten(Anwendung& app, const std::string& basis);
 
-// The updater's public key from the application context; throws when the context cannot be built.
-std::string updater_pubkey();
-
 }  // namespace qv::shell

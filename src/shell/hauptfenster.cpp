@@ -74,8 +74,9 @@ HauptFenster::HauptFenster(Anwendung& app, QWebEngineProfile& profil, const QStr
     auto* kanal = new QWebChannel(seite_);
     kanal->registerObject(QStringLiteral("qv"), new Bruecke(*seite_, QString::fromLatin1(kLabel), app_, kanal));
     seite_->setWebChannel(kanal, QWebEngineScript::MainWorld);
-    // Order matters: both run at document creation, the bridge first, then the base.
-    seite_->scripts().insert(hauptrahmen_skript(QStringLiteral("qv-bruecke"), brueckenskript()));
+    // All run at document creation in this order: the bridge, its five facilities, then the base.
+    for (const SeitenSkript& s : app_.kontext().bruecken_skripte)
+        seite_->scripts().insert(hauptrahmen_skript(QString::fromStdString("qv-" + s.name), QString::fromStdString(s.quelltext)));
     seite_->scripts().insert(hauptrahmen_skript(QStringLiteral("qv-init"), init_skript));
     ansicht_->setPage(seite_);
 

@@ -218,7 +218,7 @@ TEST_F(BefehleTest, RestartNeverAnswersAndOtherNamesAreNotOurs) {
     auto a = rufe("app_neustarten", "kein json");
     EXPECT_EQ(a.art, Art::keine);
     EXPECT_EQ(umgebung.neustarts, 1);
-    for (const char* name : {"konfig_Lesen", "konfig_lesen ", "", "app|version", "neustarten"}) {
+    for (const char* name : {"konfig_Lesen", "konfig_lesen ", "", "application|version", "neustarten"}) {
         a = rufe(name);
         EXPECT_EQ(a.art, Art::nicht_meins) << name;
     }
@@ -228,9 +228,9 @@ TEST_F(BefehleTest, RestartNeverAnswersAndOtherNamesAreNotOurs) {
 
 TEST_F(BefehleTest, PageCallsPassTheOriginAndPermissionChecks) {
     int gefragt = 0;
-    const qv::Erlaubnis erlaubnis = [&](std::string_view familie, std::string_view befehl, std::string_view fenster) {
+    const qv::ErlaubnisPruefung erlaubnis = [&](std::string_view familie, std::string_view befehl, std::string_view fenster) {
         ++gefragt;
-        return familie == "app" && (befehl == "version" || befehl == "hidden") && fenster == "haupt";
+        return familie == "application" && (befehl == "version" || befehl == "hidden") && fenster == "haupt";
     };
     const struct {
         const char* befehl;
@@ -239,17 +239,17 @@ TEST_F(BefehleTest, PageCallsPassTheOriginAndPermissionChecks) {
         Art art;
         std::string text;
     } faelle[] = {
-        {"app|version", "haupt", true, Art::wert, "\"0.6.0\""},
-        {"app|version", "anderes", true, Art::fehler, "Nicht erlaubt: app|version"},
+        {"application|version", "haupt", true, Art::wert, "\"0.6.0\""},
+        {"application|version", "anderes", true, Art::fehler, "Nicht erlaubt: application|version"},
         {"notification|notify", "haupt", true, Art::fehler, "Nicht erlaubt: notification|notify"},
         {"autostart|enable", "haupt", true, Art::fehler, "Nicht erlaubt: autostart|enable"},
-        {"app|hidden", "haupt", true, Art::fehler, "Befehl nicht gefunden: app|hidden"},
+        {"application|hidden", "haupt", true, Art::fehler, "Befehl nicht gefunden: application|hidden"},
         {"gibt_es_nicht", "haupt", true, Art::fehler, "Befehl nicht gefunden: gibt_es_nicht"},
         {"konfig_lesen", "haupt", true, Art::wert, standard_kompakt()},
         {"konfig_lesen", "haupt", false, Art::fehler, "Nicht erlaubt: Aufruf von einer fremden Seite"},
         {"konfig_schreiben", "haupt", false, Art::fehler, "Nicht erlaubt: Aufruf von einer fremden Seite"},
         {"app_neustarten", "haupt", false, Art::fehler, "Nicht erlaubt: Aufruf von einer fremden Seite"},
-        {"app|version", "haupt", false, Art::fehler, "Nicht erlaubt: Aufruf von einer fremden Seite"},
+        {"application|version", "haupt", false, Art::fehler, "Nicht erlaubt: Aufruf von einer fremden Seite"},
     };
     for (const auto& f : faelle) {
         const auto a = qv::seitenaufruf_bearbeiten({f.befehl, R"({"neu":{"autostart":true}})", f.fenster, f.eigen},

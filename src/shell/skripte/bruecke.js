@@ -2,7 +2,7 @@
 (function () {
     'use strict';
     var qt = window.qt;
-    if (!qt || !qt.webChannelTransport) return;
+    if (!qt || !qt.webChannelTransport || window.__QV_HOST__) return;
     var transport = qt.webChannelTransport;
 
     /*QWEBCHANNEL*/
@@ -49,24 +49,11 @@
     Object.freeze(qt);
     Object.defineProperty(window, 'qt', { value: qt, writable: false, configurable: false, enumerable: false });
 
-    function facility(familie, befehle) {
-        var o = {};
-        befehle.forEach(function (b) {
-            o[b] = function (argumente) { return senden(familie + '|' + b, argumente); };
-        });
-        return Object.freeze(o);
+    var host = {};
+    function fest(name, wert) {
+        Object.defineProperty(host, name, { value: wert, writable: false, configurable: false, enumerable: true });
     }
-
-    var host = {
-        invoke: function (befehl, argumente) { return senden(befehl, argumente); },
-        getVersion: function () { return senden('app|version', {}); },
-        autostart: facility('autostart', ['enable', 'disable', 'isEnabled']),
-        dialog: facility('dialog', ['message', 'ask', 'confirm', 'open', 'save']),
-        notification: facility('notification', ['notify', 'isPermissionGranted', 'requestPermission']),
-        updater: facility('updater', ['check', 'download', 'install', 'downloadAndInstall']),
-        windowState: facility('window-state', ['saveWindowState', 'restoreStateCurrent', 'filename'])
-    };
-    Object.defineProperty(window, '__QV_HOST__', {
-        value: Object.freeze(host), writable: false, configurable: false, enumerable: false
-    });
+    fest('invoke', function (befehl, argumente) { return senden(befehl, argumente); });
+    fest('getVersion', function () { return senden('application|version', {}); });
+    Object.defineProperty(window, '__QV_HOST__', { value: host, writable: false, configurable: false, enumerable: false });
 })();

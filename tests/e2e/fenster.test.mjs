@@ -1,0 +1,178 @@
+// Main window, tray and second start in a real X session with a tray host.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { mitSitzung, warten, ausfuehren } from './harness.mjs';
+
+const sichtbar = (s) => warten(() => s.sichtbaresFenster(), { was: 'Fenster sichtbar' });
+const verborgen = (s) => warten(async () => !(await s.sichtbaresFenster()), { was: 'Fenster verborgen' });
+
+async function schliessen(s) {
+  await ausfuehren('wmctrl', ['-c', 'Quorvalent'], s.env);
+}
+
+async function geometrie(s) {
+  const id = await sichtbar(s);
+  const r = await ausfuehren('xwininfo', ['-id', id], s.env);
+  const zahl = (name) => Number(r.stdout.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  return { x: zahl('Absolute upper-left X'), y: zahl('Absolute upper-left Y'), breite: zahl('Width'), hoehe: zahl('Height') };
+}
+
+test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidden exits 0', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    const seite = await app.seite();
+    await sichtbar(s);
+    assert.deepEqual(await seite.evaluate(() => [window.innerWidth, window.innerHeight]), [1360, 900]);
+    const g = await geometrie(s);
+    assert.deepEqual([g.breite, g.hoehe], [1360, 900]);
+
+    await schliessen(s);
+    await verborgen(s);
+    assert.equal(app.proc.exitCode, null, 'closing only hides');
+
+    // A right click opens the menu and does not show the window.
+    await s.trayKlick(3);
+    await sleep(600);
+    assert.equal(await s.sichtbaresFenster(), null);
+    await s.xdo('key', 'Escape');
+    await sleep(200);
+
+    // A left click shows it.
+    await s.trayKlick(1);
+    await sichtbar(s);
+
+    // "Öffnen" after hiding, then "Neuestes Briefing" runs the page hook.
+    await schliessen(s);
+    await verborgen(s);
+    await s.trayMenue(1);
+    await sichtbar(s);
+    await seite.evaluate(() => { window.__QV_NEUESTES = () => { window.__qvNeuestesGerufen = (window.__qvNeuestesGerufen || 0) + 1; }; });
+    await schliessen(s);
+    await verborgen(s);
+    await s.trayMenue(2);
+    await sichtbar(s);
+    await warten(() => seite.evaluate(() => window.__qvNeuestesGerufen === 1), { was: '__QV_NEUESTES' });
+
+    await schliessen(s);
+    await verborgen(s);
+    await app.trennen();
+    await s.trayMenue(3);
+    const ende = await app.beendet();
+    assert.deepEqual(ende, { code: 0, signal: null });
+  });
+});
+
+test('with beim_schliessen "beenden" closing ends the program; "Beenden" (capital B) keeps the tray', async () => {
+  await mitSitzung(async (s) => {
+    s.konfigSchreiben({ beim_schliessen: 'Beenden' });
+    let app = await s.appStarten();
+    await app.seite();
+    await app.trennen();
+    await schliessen(s);
+    await verborgen(s);
+    await sleep(500);
+    assert.equal(app.proc.exitCode, null);
+    app.proc.kill('SIGKILL');
+    await app.beendet();
+
+    s.konfigSchreiben({ beim_schliessen: 'beenden' });
+    app = await s.appStarten();
+    await app.seite();
+    await app.trennen();
+    await schliessen(s);
+    assert.deepEqual(await app.beendet(), { code: 0, signal: null });
+  });
+});
+
+test('a second start shows the hidden window and exits 0 before building one', async () => {
+  await mitSitzung(async (s) => {
+    const erste = await s.appStarten();
+    await erste.seite();
+    await schliessen(s);
+    await verborgen(s);
+    const zweite = await s.appStarten({ debugPort: false, argumente: ['--egal', 'x'] });
+    assert.deepEqual(await zweite.beendet(), { code: 0, signal: null });
+    await sichtbar(s);
+    const fenster = await ausfuehren('xdotool', ['search', '--name', '^Quorvalent$'], s.env);
+    assert.equal(fenster.stdout.trim().split('\n').length, 1, 'one window');
+    assert.deepEqual(zweite.hostZeilen(), []);
+    assert.equal(erste.proc.exitCode, null);
+  });
+});
+
+test('a killed instance leaves a stale channel that the next start recovers', async () => {
+  await mitSitzung(async (s) => {
+    const erste = await s.appStarten();
+    await erste.seite();
+    await erste.trennen();
+    erste.proc.kill('SIGKILL');
+    await erste.beendet();
+    const zweite = await s.appStarten();
+    await zweite.seite();
+    await sichtbar(s);
+    assert.equal(zweite.proc.exitCode, null);
+  });
+});
+
+test('window state: size and position come back; a gone monitor and a hidden state are guarded', async () => {
+  await mitSitzung(async (s) => {
+    let app = await s.appStarten();
+    await app.seite();
+    const id = await sichtbar(s);
+    await s.xdo('windowsize', id, '1200', '800');
+    await s.xdo('windowmove', id, '150', '120');
+    await sleep(500);
+    const vorher = await geometrie(s);
+    await app.trennen();
+    await s.trayMenue(3);
+    assert.equal((await app.beendet()).code, 0);
+    const datei = join(s.konfigOrdner, '.window-state.json');
+    const gespeichert = JSON.parse(readFileSync(datei, 'utf8')).haupt;
+    assert.equal(gespeichert.width, 1200);
+    assert.equal(gespeichert.height, 800);
+    assert.equal(gespeichert.visible, true);
+
+    app = await s.appStarten();
+    await app.seite();
+    assert.deepEqual(await geometrie(s), vorher);
+    await app.trennen();
+    app.proc.kill('SIGKILL');
+    await app.beendet();
+
+    // A position on a monitor that is gone: the size stays, the place is the system's.
+    writeFileSync(datei, JSON.stringify({ haupt: { ...gespeichert, x: 5000, y: 3000 } }));
+    app = await s.appStarten();
+    await app.seite();
+    const g = await geometrie(s);
+    assert.deepEqual([g.breite, g.hoehe], [1200, 800]);
+    assert.ok(g.x < 1920 && g.y < 1080, JSON.stringify(g));
+    await app.trennen();
+    app.proc.kill('SIGKILL');
+    await app.beendet();
+
+    // Saved hidden with a tray: starts in the tray.
+    writeFileSync(datei, JSON.stringify({ haupt: { ...gespeichert, visible: false } }));
+    app = await s.appStarten();
+    await app.seite();
+    await sleep(500);
+    assert.equal(await s.sichtbaresFenster(), null);
+    await s.trayKlick(1);
+    await sichtbar(s);
+  });
+});
+
+test('a saved hidden state is not restored without a tray', async () => {
+  await mitSitzung({ tray: false }, async (s) => {
+    mkdirSync(s.konfigOrdner, { recursive: true });
+    writeFileSync(join(s.konfigOrdner, '.window-state.json'), JSON.stringify({
+      haupt: { width: 1100, height: 750, x: 10, y: 10, maximized: false, visible: false, decorations: true, fullscreen: false },
+    }));
+    const app = await s.appStarten();
+    await app.seite();
+    await sichtbar(s);
+    assert.ok(existsSync(s.konfigPfad()));
+  });
+});
