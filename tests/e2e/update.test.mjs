@@ -28,7 +28,7 @@ async function starten(s, { mitCa = true, zusatzEnv = {} } = {}) {
   s.konfigSchreiben({ quelle: 'website', basis_url: `${welt.basis}/` });
   const programm = welt.programmKopieren();
   const aufruf = mitCa ? welt.mitTestCa(programm) : { cmd: programm, args: [] };
-  const app = await s.appStarten({ befehl: aufruf.cmd, argumente: aufruf.args, debugPort: false, zusatzEnv });
+  const app = await s.appStarten({ programm: aufruf.cmd, argumente: aufruf.args, debugPort: false, zusatzEnv });
   return { app, programm, vorher: fs.readFileSync(programm) };
 }
 
@@ -93,7 +93,7 @@ test('Installieren replaces the program, keeps its mode, and the new one runs as
     const zweiter = await dialog(s);
     const pid = (await ausfuehren('xdotool', ['getwindowpid', zweiter], s.env)).stdout.trim();
     assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), programm);
-    const nochmal = await s.appStarten({ befehl: programm, debugPort: false });
+    const nochmal = await s.appStarten({ programm, debugPort: false });
     assert.deepEqual(await nochmal.beendet(), { code: 0, signal: null }, 'a second start hands over');
     await antworten(s, zweiter, 'Escape');
   });
@@ -145,7 +145,7 @@ test('local mode: one refusal line and no question', async () => {
   await mitSitzung(async (s) => {
     const port = await freierPort();
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: `${welt.basis}/` });
-    const app = await s.appStarten({ befehl: welt.programmKopieren(), debugPort: false });
+    const app = await s.appStarten({ programm: welt.programmKopieren(), debugPort: false });
     await warten(() => updateZeilen(app).length > 0, { was: 'Zeile' });
     await sleep(1000);
     assert.deepEqual(updateZeilen(app), [
