@@ -14,8 +14,7 @@ const welt = new UpdateWelt();
 let paket;
 
 before(async () => {
-  welt.schluesselErzeugen();
-  welt.programmBauen();
+  welt.testbauSicherstellen();
   welt.tlsErzeugen();
   await welt.serverStarten();
   paket = welt.paketSignieren('0.7.0');

@@ -20,24 +20,12 @@ export class UpdateWelt {
     this.anfragen = [];
   }
 
-  // A key made for these tests, kept beside the test build (never in the repository) so that a
-  // second run does not rebuild the program.
-  schluesselErzeugen() {
+  // The second build with a key made for the tests (tests/e2e/run makes it before any test starts,
+  // so here it is usually up to date already).
+  testbauSicherstellen() {
+    run(path.join(wurzel, 'tests', 'e2e', 'testbau'), [], { maxBuffer: 64 << 20 });
     const bau = path.join(wurzel, 'build-testkey');
-    fs.mkdirSync(bau, { recursive: true });
-    this.pub = path.join(bau, 'e2e-test.pub');
     this.key = path.join(bau, 'e2e-test.key');
-    if (!fs.existsSync(this.key) || !fs.existsSync(this.pub)) run('minisign', ['-G', '-f', '-W', '-p', this.pub, '-s', this.key]);
-    this.pubBase64 = fs.readFileSync(this.pub).toString('base64');
-  }
-
-  // The program with the test key compiled in.
-  programmBauen() {
-    const bau = path.join(wurzel, 'build-testkey');
-    run('cmake', ['-S', wurzel, '-B', bau, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
-      `-DQV_UPDATE_PUBKEY=${this.pubBase64}`]);
-    run('cmake', ['--build', bau, '--target', 'quorvalent', '--parallel', String(os.cpus().length)],
-      { maxBuffer: 64 << 20 });
     this.programm = path.join(bau, 'quorvalent');
   }
 
