@@ -160,8 +160,9 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
       return existsSync(this.konfigPfad()) ? readFileSync(this.konfigPfad(), 'utf8') : null;
     },
 
-    // Starts the program; `debugPort: false` starts it without the DevTools protocol.
-    async appStarten({ debugPort, zusatzEnv = {}, argumente = [] } = {}) {
+    // Starts the program (or another engine program); `debugPort: false` starts it without the
+    // DevTools protocol.
+    async appStarten({ debugPort, zusatzEnv = {}, argumente = [], programm = PROGRAMM } = {}) {
       const port = debugPort === false ? null : (debugPort ?? (await freierPort()));
       const appEnv = {
         ...this.env,
@@ -171,7 +172,7 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
         ...(port ? { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` } : {}),
         ...zusatzEnv,
       };
-      const proc = spawn(PROGRAMM, argumente, { env: appEnv, stdio: ['ignore', 'pipe', 'pipe'] });
+      const proc = spawn(programm, argumente, { env: appEnv, stdio: ['ignore', 'pipe', 'pipe'] });
       prozesse.push(proc);
       const app = new App(proc, port, this);
       this.apps.push(app);

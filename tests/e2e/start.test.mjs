@@ -44,6 +44,9 @@ test('first start writes the default settings file byte for byte and hands the b
     for (const m of ['invoke', 'getVersion', 'autostart', 'dialog', 'notification', 'updater', 'windowState'])
       assert.ok(werte.mitglieder.includes(m), m);
     assert.deepEqual(app.hostZeilen(), []);
+
+    // The page's notification permission request is refused.
+    assert.equal(await seite.evaluate(() => Notification.requestPermission()), 'denied');
   });
 });
 
