@@ -40,7 +40,11 @@ test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidde
     await s.xdo('key', 'Escape');
     await sleep(200);
 
-    // A left click shows it.
+    // A left click shows it; a minimised window comes back the same way.
+    await s.trayKlick(1);
+    await sichtbar(s);
+    await s.xdo('windowminimize', await sichtbar(s));
+    await verborgen(s);
     await s.trayKlick(1);
     await sichtbar(s);
 
