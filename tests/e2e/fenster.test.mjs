@@ -88,6 +88,10 @@ test('with beim_schliessen "beenden" closing ends the program; "Beenden" (capita
     await app.trennen();
     await schliessen(s);
     assert.deepEqual(await app.beendet(), { code: 0, signal: null });
+    // The window was open when it closed, so the next start shows it.
+    app = await s.appStarten();
+    await app.seite();
+    await sichtbar(s);
   });
 });
 
