@@ -17,6 +17,16 @@ export const KONFIG_ORDNER_NAME = 'org.quorvalent.app';
 
 let zaehler = 0;
 
+// Sessions still running; a crashing test process takes their processes down with it.
+const offeneSitzungen = new Set();
+process.on('exit', () => {
+  for (const marker of offeneSitzungen) {
+    for (const pid of markiertePids(marker)) {
+      try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+    }
+  }
+});
+
 export async function freierPort() {
   return new Promise((ok, fehler) => {
     const s = createServer();
@@ -82,6 +92,7 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
   mkdirSync(home, { recursive: true });
   mkdirSync(laufzeit, { mode: 0o700 });
   const marker = `${process.pid}-${++zaehler}-${Date.now()}`;
+  offeneSitzungen.add(marker);
   const prozesse = [];
   const basisEnv = {
     PATH: process.env.PATH,
@@ -230,6 +241,7 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
         }
       }
       rmSync(verzeichnis, { recursive: true, force: true });
+      offeneSitzungen.delete(marker);
     },
   };
   return sitzung;
@@ -245,7 +257,13 @@ class App {
     this.browser = null;
     proc.stderr.on('data', (d) => { this.stderr += d; });
     proc.stdout.on('data', (d) => { this.stdout += d; });
-    this.ende = new Promise((ok) => proc.on('exit', (code, signal) => ok({ code, signal })));
+    this.ende = new Promise((ok) => {
+      proc.on('exit', (code, signal) => ok({ code, signal }));
+      proc.on('error', (fehler) => {
+        this.stderr += `${fehler.message}\n`;
+        ok({ code: null, signal: null, fehler: fehler.code });
+      });
+    });
   }
 
   // The program's own lines on standard error, without the engine's and the bus's chatter.
