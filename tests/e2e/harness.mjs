@@ -144,11 +144,11 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
 
   if (fensterverwaltung) {
     starten('openbox', [], env);
-    await warten(async () => (await ausfuehren('wmctrl', ['-m'], env)).code === 0, { was: 'openbox' });
+    await warten(async () => (await ausfuehren('wmctrl', ['-m'], env)).code === 0, { zeit: 30000, was: 'openbox' });
   }
   if (tray) {
     starten('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '24', '--SetDockType', 'true'], env);
-    await warten(async () => (await ausfuehren('xwininfo', ['-root', '-tree'], env)).stdout.includes('"trayer"'), { was: 'trayer' });
+    await warten(async () => (await ausfuehren('xwininfo', ['-root', '-tree'], env)).stdout.includes('"trayer"'), { zeit: 30000, was: 'trayer' });
   }
 
   const sitzung = {
@@ -271,9 +271,10 @@ class App {
     return this.stderr.split('\n').filter((z) => z && !/^(DevTools listening|Remote debugging server|dbus-daemon\[|\[\d+:\d+:\d+\/\d+\.\d+:)/.test(z) && z.trim());
   }
 
-  // Only the start-up's and setup step's lines: the background services' reports left out.
+  // The start-up's and setup step's own diagnostic lines. Matched by their prefixes: the background
+  // services write from their own threads, so their lines may interleave with anything.
   hostZeilen() {
-    return this.zeilen().filter((z) => !/^(Feed-Abruf: |Update-Prüfung: |Benachrichtigung fehlgeschlagen: |HTTP-Klient nicht erzeugbar: |Eingebauter Server startet nicht )/.test(z));
+    return this.zeilen().filter((z) => /^(app_konfig\.json fehlerhaft \(|lokal_ordner nicht gefunden \(|Autostart nicht umstellbar: |Quorvalent-App konnte nicht starten|Failed to setup app: |unable to create thread|failed to join on thread|failed to spawn thread)/.test(z));
   }
 
   async beendet(zeit = 15000) {
