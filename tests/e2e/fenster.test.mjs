@@ -28,6 +28,11 @@ test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidde
     assert.deepEqual(await seite.evaluate(() => [window.innerWidth, window.innerHeight]), [1360, 900]);
     const g = await geometrie(s);
     assert.deepEqual([g.breite, g.hoehe], [1360, 900]);
+    // Not smaller than the minimum inner size.
+    await s.xdo('windowsize', await sichtbar(s), '800', '500');
+    await sleep(400);
+    const klein = await geometrie(s);
+    assert.ok(klein.breite >= 1080 && klein.hoehe >= 720, JSON.stringify(klein));
 
     await schliessen(s);
     await verborgen(s);
