@@ -95,8 +95,10 @@ void Anwendung::neustarten() {
     QCoreApplication::exit(0);
 }
 
-void Anwendung::fensterzustand_sichern() {
-    if (fenster_) fensterzustand_speichern(*fenster_, konfigordner());
+void Anwendung::fensterzustand_sichern(bool abschliessend) {
+    if (!fenster_ || zustand_abgeschlossen_) return;
+    fensterzustand_speichern(*fenster_, konfigordner());
+    zustand_abgeschlossen_ = abschliessend;
 }
 
 void Anwendung::abbauen() {

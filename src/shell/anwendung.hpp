@@ -58,8 +58,11 @@ public:
     // main starts the new process of a restart only after the application object is gone.
     void abbauen();
 
+    // Remembers the window's state now; `abschliessend` when the window is about to close for good,
+    // so the state it had while open is the one kept.
+    void fensterzustand_sichern(bool abschliessend = false);
+
 private:
-    void fensterzustand_sichern();
 
     AppKontext kontext_;
     Einzelinstanz& instanz_;
@@ -70,6 +73,7 @@ private:
     HauptFenster* fenster_ = nullptr;
     Tray* tray_ = nullptr;
     bool neustart_ = false;
+    bool zustand_abgeschlossen_ = false;
 };
 
 }  // namespace qv::shell

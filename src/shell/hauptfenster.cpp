@@ -14,7 +14,6 @@
 
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
-#include "shell/fensterstatus.hpp"
 #include "shell/schema.hpp"
 
 namespace qv::shell {
@@ -92,10 +91,11 @@ void HauptFenster::skript_ausfuehren(const QString& skript) { seite_->runJavaScr
 void HauptFenster::closeEvent(QCloseEvent* ereignis) {
     if (app_.schliessen_zum_tray().value_or(true)) {
         ereignis->ignore();
-        fensterzustand_speichern(*this, app_.konfigordner());
+        app_.fensterzustand_sichern();
         hide();
         return;
     }
+    app_.fensterzustand_sichern(true);
     ereignis->accept();
     // With its only window gone the application ends.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });

@@ -28,6 +28,11 @@ test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidde
     assert.deepEqual(await seite.evaluate(() => [window.innerWidth, window.innerHeight]), [1360, 900]);
     const g = await geometrie(s);
     assert.deepEqual([g.breite, g.hoehe], [1360, 900]);
+    // Not smaller than the minimum inner size.
+    await s.xdo('windowsize', await sichtbar(s), '800', '500');
+    await sleep(400);
+    const klein = await geometrie(s);
+    assert.ok(klein.breite >= 1080 && klein.hoehe >= 720, JSON.stringify(klein));
 
     await schliessen(s);
     await verborgen(s);
@@ -40,7 +45,11 @@ test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidde
     await s.xdo('key', 'Escape');
     await sleep(200);
 
-    // A left click shows it.
+    // A left click shows it; a minimised window comes back the same way.
+    await s.trayKlick(1);
+    await sichtbar(s);
+    await s.xdo('windowminimize', await sichtbar(s));
+    await verborgen(s);
     await s.trayKlick(1);
     await sichtbar(s);
 
@@ -84,6 +93,10 @@ test('with beim_schliessen "beenden" closing ends the program; "Beenden" (capita
     await app.trennen();
     await schliessen(s);
     assert.deepEqual(await app.beendet(), { code: 0, signal: null });
+    // The window was open when it closed, so the next start shows it.
+    app = await s.appStarten();
+    await app.seite();
+    await sichtbar(s);
   });
 });
 

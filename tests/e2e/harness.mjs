@@ -17,6 +17,16 @@ export const KONFIG_ORDNER_NAME = 'org.quorvalent.app';
 
 let zaehler = 0;
 
+// Sessions still running; a crashing test process takes their processes down with it.
+const offeneSitzungen = new Set();
+process.on('exit', () => {
+  for (const marker of offeneSitzungen) {
+    for (const pid of markiertePids(marker)) {
+      try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+    }
+  }
+});
+
 export async function freierPort() {
   return new Promise((ok, fehler) => {
     const s = createServer();
@@ -82,6 +92,7 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
   mkdirSync(home, { recursive: true });
   mkdirSync(laufzeit, { mode: 0o700 });
   const marker = `${process.pid}-${++zaehler}-${Date.now()}`;
+  offeneSitzungen.add(marker);
   const prozesse = [];
   const basisEnv = {
     PATH: process.env.PATH,
@@ -133,11 +144,11 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
 
   if (fensterverwaltung) {
     starten('openbox', [], env);
-    await warten(async () => (await ausfuehren('wmctrl', ['-m'], env)).code === 0, { was: 'openbox' });
+    await warten(async () => (await ausfuehren('wmctrl', ['-m'], env)).code === 0, { zeit: 30000, was: 'openbox' });
   }
   if (tray) {
     starten('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '24', '--SetDockType', 'true'], env);
-    await warten(async () => (await ausfuehren('xwininfo', ['-root', '-tree'], env)).stdout.includes('"trayer"'), { was: 'trayer' });
+    await warten(async () => (await ausfuehren('xwininfo', ['-root', '-tree'], env)).stdout.includes('"trayer"'), { zeit: 30000, was: 'trayer' });
   }
 
   const sitzung = {
@@ -230,6 +241,7 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
         }
       }
       rmSync(verzeichnis, { recursive: true, force: true });
+      offeneSitzungen.delete(marker);
     },
   };
   return sitzung;
@@ -245,7 +257,13 @@ class App {
     this.browser = null;
     proc.stderr.on('data', (d) => { this.stderr += d; });
     proc.stdout.on('data', (d) => { this.stdout += d; });
-    this.ende = new Promise((ok) => proc.on('exit', (code, signal) => ok({ code, signal })));
+    this.ende = new Promise((ok) => {
+      proc.on('exit', (code, signal) => ok({ code, signal }));
+      proc.on('error', (fehler) => {
+        this.stderr += `${fehler.message}\n`;
+        ok({ code: null, signal: null, fehler: fehler.code });
+      });
+    });
   }
 
   // The program's own lines on standard error, without the engine's and the bus's chatter.
@@ -253,9 +271,10 @@ class App {
     return this.stderr.split('\n').filter((z) => z && !/^(DevTools listening|Remote debugging server|dbus-daemon\[|\[\d+:\d+:\d+\/\d+\.\d+:)/.test(z) && z.trim());
   }
 
-  // Only the start-up's and setup step's lines: the background services' reports left out.
+  // The start-up's and setup step's own diagnostic lines. Matched by their prefixes: the background
+  // services write from their own threads, so their lines may interleave with anything.
   hostZeilen() {
-    return this.zeilen().filter((z) => !/^(Feed-Abruf: |Update-Prüfung: |Benachrichtigung fehlgeschlagen: |HTTP-Klient nicht erzeugbar: |Eingebauter Server startet nicht )/.test(z));
+    return this.zeilen().filter((z) => /^(app_konfig\.json fehlerhaft \(|lokal_ordner nicht gefunden \(|Autostart nicht umstellbar: |Quorvalent-App konnte nicht starten|Failed to setup app: |unable to create thread|failed to join on thread|failed to spawn thread)/.test(z));
   }
 
   async beendet(zeit = 15000) {

@@ -1,0 +1,203 @@
+// Local content server and feed watcher inside the running program: local mode serves the folder,
+// a missing folder falls back to basis_url, a held port leaves the app running, and a new briefing
+// is announced once over the private session bus and remembered in app_status.json.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createServer as httpServer } from 'node:http';
+import { createServer as netServer } from 'node:net';
+import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, statSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { tmpdir } from 'node:os';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { mitSitzung, DEMO_WEBSITE, warten, freierPort } from './harness.mjs';
+
+const FEED = {
+  build: 'e2e',
+  neuestes: { edition: 'weekly', datei: 'weekly_"2026"\\12.json', schlagzeile: 'Zölle <steigen> & Märkte', datum_text: 'KW 51' },
+  eintraege: [],
+};
+const STATUS = '{\n  "letzte_datei": "weekly_\\"2026\\"\\\\12.json"\n}';
+
+function feedOrdner() {
+  const ordner = mkdtempSync(join(tmpdir(), 'qv-e2e-feed-'));
+  mkdirSync(join(ordner, 'daten'));
+  writeFileSync(join(ordner, 'daten', 'feed.json'), JSON.stringify(FEED));
+  writeFileSync(join(ordner, 'index.html'), '<!doctype html><title>lokal</title>');
+  return ordner;
+}
+
+// Records every Notify call on the session's bus: [{app, titel, text}].
+function notizenMitschneiden(s) {
+  const mitschnitt = { notizen: [], text: '' };
+  const p = spawn('dbus-monitor', ['--session', "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
+    { env: s.env, stdio: ['ignore', 'pipe', 'ignore'] });
+  p.stdout.on('data', (d) => {
+    mitschnitt.text += d;
+    // A call is complete once its last argument, the expiry as int32, has been printed.
+    mitschnitt.notizen = [...mitschnitt.text.matchAll(/member=Notify\n((?:.*\n)*?)\s+int32 -?\d+\n/g)].map((m) => {
+      const texte = [...m[1].matchAll(/^\s+string "((?:[^"\\]|\\.)*)"$/gm)].map((t) => t[1]);
+      return { app: texte[0], titel: texte[2], text: texte[3] };
+    });
+  });
+  mitschnitt.bereit = () => sleep(300);
+  mitschnitt.beenden = () => p.kill('SIGTERM');
+  return mitschnitt;
+}
+
+async function holen(url) {
+  const r = await fetch(url);
+  return { status: r.status, text: await r.text(), kopf: Object.fromEntries(r.headers) };
+}
+
+test('local mode serves the folder on 127.0.0.1 at lokal_port', async () => {
+  await mitSitzung(async (s) => {
+    const port = await freierPort();
+    s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: 'http://127.0.0.1:9' });
+    const app = await s.appStarten();
+    const seite = await app.seite();
+    assert.equal(await seite.evaluate(() => window.__QV_BASIS__), `http://127.0.0.1:${port}`);
+    const modul = await holen(`http://127.0.0.1:${port}/konfig.js?t=1`);
+    assert.equal(modul.status, 200);
+    assert.equal(modul.text, readFileSync(join(DEMO_WEBSITE, 'konfig.js'), 'utf8'));
+    assert.equal(modul.kopf['content-type'], 'text/javascript; charset=utf-8');
+    const feed = await holen(`http://127.0.0.1:${port}/daten/feed.json?t=1712`);
+    assert.equal(feed.status, 200);
+    assert.equal(feed.kopf['content-type'], 'application/json; charset=utf-8');
+    assert.equal(feed.kopf['access-control-allow-origin'], '*');
+    assert.equal(feed.kopf['cache-control'], 'no-cache');
+    const verboten = await holen(`http://127.0.0.1:${port}/a..b.js`);
+    assert.equal(verboten.status, 403);
+    assert.equal(verboten.kopf['access-control-allow-origin'], undefined);
+    // The page, on its own origin, reads the feed from the local base.
+    const datei = await seite.evaluate(async (basis) => (await (await fetch(`${basis}/daten/feed.json`)).json()).neuestes.datei,
+      `http://127.0.0.1:${port}`);
+    assert.equal(datei, JSON.parse(readFileSync(join(DEMO_WEBSITE, 'daten', 'feed.json'), 'utf8')).neuestes.datei);
+    assert.deepEqual(app.zeilen().filter((z) => z.startsWith('Eingebauter Server')), []);
+  });
+});
+
+test('a missing local folder falls back to basis_url, where the watcher fetches the feed', async () => {
+  const anfragen = [];
+  const basis = httpServer((req, res) => {
+    anfragen.push({ url: req.url, kopf: req.headers });
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    res.end('{"neuestes":null}');
+  });
+  await new Promise((ok) => basis.listen(0, '127.0.0.1', ok));
+  try {
+    await mitSitzung(async (s) => {
+      const lokal = await freierPort();
+      s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: '/gibt/es/nicht', lokal_port: lokal,
+        basis_url: `http://127.0.0.1:${basis.address().port}/` });
+      const app = await s.appStarten({ debugPort: false });
+      await warten(() => anfragen.some((a) => a.url === '/daten/feed.json'), { zeit: 30000, was: 'Feed-Abruf an basis_url' });
+      const a = anfragen.find((x) => x.url === '/daten/feed.json');
+      assert.equal(a.kopf['cache-control'], 'no-cache');
+      assert.equal(a.kopf.accept, '*/*');
+      assert.equal(a.kopf['user-agent'], undefined);
+      assert.equal(a.kopf['if-none-match'], undefined);
+      await assert.rejects(fetch(`http://127.0.0.1:${lokal}/`));
+      assert.ok(app.zeilen().includes('lokal_ordner nicht gefunden (/gibt/es/nicht) \u2014 nutze basis_url'), app.zeilen().join('\n'));
+    });
+  } finally {
+    basis.close();
+  }
+});
+
+test('a held port gives the start line and the app goes on', async () => {
+  // Holds the port and drops every connection, so page loads from the base fail at once.
+  const halter = netServer((sock) => sock.destroy());
+  await new Promise((ok) => halter.listen(0, '127.0.0.1', ok));
+  const port = halter.address().port;
+  try {
+    await mitSitzung(async (s) => {
+      s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: 'http://127.0.0.1:9' });
+      const app = await s.appStarten();
+      const seite = await app.seite();
+      const zeile = await warten(() => app.zeilen().find((z) => z.startsWith(`Eingebauter Server startet nicht (Port ${port}): `)),
+        { zeit: 30000, was: 'Startzeile' });
+      assert.ok(zeile.length > `Eingebauter Server startet nicht (Port ${port}): `.length);
+      assert.equal(await seite.evaluate(() => window.__QV_BASIS__), `http://127.0.0.1:${port}`);
+      await sleep(500);
+      assert.equal(app.proc.exitCode, null, 'the app still runs');
+      assert.equal(app.proc.signalCode, null);
+    });
+  } finally {
+    halter.close();
+  }
+});
+
+test('a new briefing is announced once, remembered byte for byte, and not again after a restart', async () => {
+  const ordner = feedOrdner();
+  try {
+    await mitSitzung(async (s) => {
+      const mitschnitt = notizenMitschneiden(s);
+      await mitschnitt.bereit();
+      const port = await freierPort();
+      s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: ordner, lokal_port: port, basis_url: 'http://127.0.0.1:9' });
+      const statusPfad = join(s.konfigOrdner, 'app_status.json');
+
+      const erste = await s.appStarten({ debugPort: false });
+      await warten(() => existsSync(statusPfad) && readFileSync(statusPfad, 'utf8') === STATUS, { zeit: 30000, was: 'app_status.json' });
+      await warten(() => mitschnitt.notizen.length >= 1, { zeit: 30000, was: 'Notify' });
+      assert.deepEqual(mitschnitt.notizen, [{ app: 'Quorvalent', titel: 'Neues Weekly', text: 'Zölle &lt;steigen&gt; &amp; Märkte' }]);
+      assert.deepEqual(erste.zeilen().filter((z) => /^(Feed-Abruf|Benachrichtigung)/.test(z)), []);
+      erste.proc.kill('SIGTERM');
+      await erste.beendet();
+
+      const geschrieben = statSync(statusPfad).mtimeMs;
+      const zweite = await s.appStarten();
+      await zweite.seite();
+      // The watcher's first fetch goes out at once; give it ample time to announce anything.
+      await sleep(3000);
+      assert.equal(mitschnitt.notizen.length, 1, JSON.stringify(mitschnitt.notizen));
+      assert.equal(statSync(statusPfad).mtimeMs, geschrieben);
+      assert.equal(readFileSync(statusPfad, 'utf8'), STATUS);
+      assert.deepEqual(zweite.zeilen().filter((z) => /^(Feed-Abruf|Benachrichtigung)/.test(z)), []);
+      mitschnitt.beenden();
+    });
+  } finally {
+    rmSync(ordner, { recursive: true, force: true });
+  }
+});
+
+test('without a notification service the failure line is written and the status file still is', async () => {
+  const ordner = feedOrdner();
+  const leer = mkdtempSync(join(tmpdir(), 'qv-e2e-leer-'));
+  try {
+    await mitSitzung(async (s) => {
+      // A bus of its own whose configuration names no service folders, so nothing can be activated.
+      const konfig = join(leer, 'bus.conf');
+      writeFileSync(konfig, [
+        '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"',
+        ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">',
+        '<busconfig><type>session</type>',
+        `<listen>unix:dir=${leer}</listen><auth>EXTERNAL</auth>`,
+        '<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>',
+        '</busconfig>'].join('\n'));
+      const bus = spawn('dbus-daemon', [`--config-file=${konfig}`, '--nofork', '--print-address=1'],
+        { env: s.env, stdio: ['ignore', 'pipe', 'ignore'] });
+      try {
+        const adresse = await new Promise((ok) => {
+          let t = '';
+          bus.stdout.on('data', (d) => { t += d; if (t.includes('\n')) ok(t.trim()); });
+        });
+        const port = await freierPort();
+        s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: ordner, lokal_port: port, basis_url: 'http://127.0.0.1:9' });
+        const app = await s.appStarten({ debugPort: false, zusatzEnv: { DBUS_SESSION_BUS_ADDRESS: adresse } });
+        const zeile = await warten(() => app.zeilen().find((z) => z.startsWith('Benachrichtigung fehlgeschlagen: ')), { zeit: 30000, was: 'Fehlerzeile' });
+        assert.match(zeile, /org\.freedesktop\.DBus\.Error\.ServiceUnknown/);
+        const statusPfad = join(s.konfigOrdner, 'app_status.json');
+        await warten(() => existsSync(statusPfad), { zeit: 30000, was: 'app_status.json' });
+        assert.equal(readFileSync(statusPfad, 'utf8'), STATUS);
+        assert.equal(app.zeilen().filter((z) => z.startsWith('Benachrichtigung fehlgeschlagen: ')).length, 1);
+      } finally {
+        bus.kill('SIGTERM');
+      }
+    });
+  } finally {
+    rmSync(ordner, { recursive: true, force: true });
+    rmSync(leer, { recursive: true, force: true });
+  }
+});
