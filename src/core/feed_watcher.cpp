@@ -56,7 +56,7 @@ void letzte_datei_schreiben(const FeedUmgebung& umgebung, const std::string& dat
 void ankuendigen(const FeedEintrag& eintrag, FeedUmgebung& umgebung) {
     const Status s =
         umgebung.benachrichtiger.zeigen(std::string(ankuendigung_titel(eintrag.edition)), ankuendigung_text(eintrag));
-    if (!s) umgebung.fehler << "Benachrichtigung fehlgeschlagen: " << s.fehler() << '\n' << std::flush;
+    if (!s) umgebung.fehler << ("Benachrichtigung fehlgeschlagen: " + s.fehler() + '\n') << std::flush;
     letzte_datei_schreiben(umgebung, eintrag.datei);
 }
 
@@ -99,7 +99,7 @@ void Wecker::stoppen() {
 void feed_zyklus(HttpKlient& klient, FeedZustand& zustand, FeedUmgebung& umgebung) {
     FeedAbruf abruf = feed_abrufen(klient, zustand.url, zustand.etag);
     if (const auto* f = std::get_if<Fehler>(&abruf)) {
-        umgebung.fehler << "Feed-Abruf: " << f->text << '\n' << std::flush;
+        umgebung.fehler << ("Feed-Abruf: " + f->text + '\n') << std::flush;
         return;
     }
     const auto* feed = std::get_if<Feed>(&abruf);
@@ -115,7 +115,7 @@ void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, Fee
     optionen.max_umleitungen = 10;
     auto klient = HttpKlient::erzeugen(optionen);
     if (!klient) {
-        umgebung.fehler << "HTTP-Klient nicht erzeugbar: " << klient.fehler() << '\n' << std::flush;
+        umgebung.fehler << ("HTTP-Klient nicht erzeugbar: " + klient.fehler() + '\n') << std::flush;
         return;
     }
     FeedZustand zustand{basis + "/daten/feed.json", std::nullopt};

@@ -236,7 +236,7 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
 
 void lokaler_server(const std::string& ordner, std::uint16_t port) {
     auto melden = [port](const std::string& text) {
-        std::cerr << "Eingebauter Server startet nicht (Port " << port << "): " << text << '\n' << std::flush;
+        std::cerr << ("Eingebauter Server startet nicht (Port " + std::to_string(port) + "): " + text + '\n') << std::flush;
     };
     if (port == 0) {
         melden("Port 0 ist kein fester Port");

@@ -106,6 +106,11 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
     QV_E2E_MARKER: marker,
     // Links the app hands to the system browser must not open one here.
     BROWSER: 'true',
+    // The default base names a host outside this machine: its requests end at a dead loopback
+    // proxy instead of leaving it.
+    http_proxy: 'http://127.0.0.1:9',
+    https_proxy: 'http://127.0.0.1:9',
+    no_proxy: '127.0.0.1,localhost',
   };
 
   const starten = (befehl, argumente, env, optionen = {}) => {
@@ -142,15 +147,6 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
   });
   env.DBUS_SESSION_BUS_ADDRESS = busAdresse;
 
-  if (fensterverwaltung) {
-    starten('openbox', [], env);
-    await warten(async () => (await ausfuehren('wmctrl', ['-m'], env)).code === 0, { zeit: 30000, was: 'openbox' });
-  }
-  if (tray) {
-    starten('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '24', '--SetDockType', 'true'], env);
-    await warten(async () => (await ausfuehren('xwininfo', ['-root', '-tree'], env)).stdout.includes('"trayer"'), { zeit: 30000, was: 'trayer' });
-  }
-
   const sitzung = {
     verzeichnis,
     home,
@@ -178,7 +174,8 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
       const appEnv = {
         ...this.env,
         QV_INSTANZ_NAME: this.instanzName,
-        QTWEBENGINE_CHROMIUM_FLAGS: '--no-sandbox',
+        // The engine keeps loopback direct and sends every other host to the dead proxy.
+        QTWEBENGINE_CHROMIUM_FLAGS: '--no-sandbox --proxy-server=http://127.0.0.1:9',
         QT_LOGGING_RULES: 'qt.webenginecontext.info=false',
         ...(port ? { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` } : {}),
         ...zusatzEnv,
@@ -244,7 +241,34 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
       offeneSitzungen.delete(marker);
     },
   };
+  // A session that cannot be completed takes down what it started, so the test process can end.
+  try {
+    if (fensterverwaltung) await gestartet(() => starten('openbox', [], env),
+      async () => (await ausfuehren('wmctrl', ['-m'], env)).code === 0, 'openbox');
+    if (tray) await gestartet(
+      () => starten('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '24', '--SetDockType', 'true'], env),
+      async () => (await ausfuehren('xwininfo', ['-root', '-tree'], env)).stdout.includes('"trayer"'), 'trayer');
+  } catch (e) {
+    await sitzung.stoppen();
+    throw e;
+  }
   return sitzung;
+}
+
+// Starts a session helper and waits until it is up; one that died on a busy machine gets a second try.
+async function gestartet(start, bereit, was) {
+  for (let versuch = 1; ; versuch++) {
+    const p = start();
+    try {
+      return await warten(async () => {
+        if (p.exitCode !== null || p.signalCode !== null) throw new Error(`${was} endete`);
+        return bereit();
+      }, { zeit: 20000, was });
+    } catch (e) {
+      if (versuch >= 2) throw e;
+      try { p.kill('SIGKILL'); } catch { /* already gone */ }
+    }
+  }
 }
 
 class App {
