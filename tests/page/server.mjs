@@ -11,7 +11,7 @@ export const REPO = path.resolve(hier, '../..');
 export const UI = path.join(REPO, 'ui');
 export const WEBSITE = process.env.QV_WEBSITE || path.join(REPO, 'demo/website');
 
-const TYPEN = {
+export const TYPEN = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',

@@ -4,15 +4,7 @@ import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 
-const TYPEN = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.json': 'application/json; charset=utf-8',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
+import { TYPEN } from './server.mjs';
 
 // ordner: der ausgelieferte Ordner. extra: optional Pfad → {status, body, typ} für Testfälle,
 // die vor dem Dateisystem gefragt werden. Liefert {url, schliessen()}.
