@@ -126,11 +126,17 @@ test('theme button: soft change, stored, and the shown view redrawn with "thema"
     window.__gruende = [];
     const alt = APP.ansichten.uebersicht;
     APP.ansichten.uebersicht = (g) => { window.__gruende.push(g); alt(g); };
+    // The soft-change class lives only briefly: record that it was set, however late we look.
+    window.__wechselGesehen = false;
+    new MutationObserver(() => {
+      if (document.documentElement.classList.contains('a-thema-wechsel')) window.__wechselGesehen = true;
+    }).observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
   });
   await page.click('#a-thema-knopf');
-  assert.deepEqual(await page.evaluate(() => [document.documentElement.classList.contains('a-thema-wechsel'),
+  assert.deepEqual(await page.evaluate(() => [window.__wechselGesehen,
     document.documentElement.getAttribute('data-thema'), localStorage.getItem('qv_thema')]), [true, 'dunkel', 'dunkel']);
-  await page.waitForFunction(() => !document.documentElement.classList.contains('a-thema-wechsel'));
+  // Polled by time: animation frames of a page in the background can stall.
+  await page.waitForFunction(() => !document.documentElement.classList.contains('a-thema-wechsel'), null, { polling: 50 });
   assert.deepEqual(await page.evaluate(() => window.__gruende), ['thema']);
   await page.click('#a-thema-knopf');
   assert.deepEqual(await page.evaluate(() => [document.documentElement.getAttribute('data-thema'), localStorage.getItem('qv_thema')]), [null, 'hell']);
@@ -143,7 +149,7 @@ test('theme button: soft change, stored, and the shown view redrawn with "thema"
     APP.zustand.ansicht = 'portfolio';
   });
   await page.click('#a-thema-knopf');
-  await page.waitForFunction(() => window.__seiten === 1);
+  await page.waitForFunction(() => window.__seiten === 1, null, { polling: 50 });
   await page.schliessen();
 });
 

@@ -92,7 +92,9 @@ test('zaehleHoch: immediate for null and under reduced motion, otherwise from 0 
       werte.length = 0;
       APP.zaehleHoch(ziel, 1000, format);
       const direkt = werte.slice();
-      await new Promise((res) => setTimeout(res, 900));
+      // The count runs on animation frames, which a busy machine delays: wait for its end, not a fixed time.
+      const bis = Date.now() + 10000;
+      while (werte.at(-1) !== 1000 && Date.now() < bis) await new Promise((res) => setTimeout(res, 50));
       return { sofort, direkt, erster: werte[0], letzter: werte.at(-1), ende: ziel.innerHTML, anzahl: werte.length };
     });
     assert.deepEqual(r.sofort, ['<b>k. A.</b>', [null]]);
