@@ -226,15 +226,49 @@
     };
   }
 
-  APP.ansichten.uebersicht = vorlaeufig('uebersicht', 'Die Übersicht hat noch keine Inhalte.');
-  APP.ansichten.briefing = vorlaeufig('briefing', 'Dein Briefing hat noch keine Inhalte.');
+  // ---------- Shared view state: chart and Fear & Greed caches, signals ----------
+
+  // ---------- end: Shared view state: chart and Fear & Greed caches, signals ----------
+
+  // ---------- Briefing card and the view ausgaben ----------
+
   APP.ansichten.ausgaben = vorlaeufig('ausgaben', 'Keine Ausgaben in dieser Auswahl.');
-  APP.ansichten.portfolio = function () {};
+
+  // ---------- end: Briefing card and the view ausgaben ----------
+
+  // ---------- Overview ----------
+
+  APP.ansichten.uebersicht = vorlaeufig('uebersicht', 'Die Übersicht hat noch keine Inhalte.');
+
+  // ---------- end: Overview ----------
+
+  // ---------- Personal briefing ----------
+
+  APP.ansichten.briefing = vorlaeufig('briefing', 'Dein Briefing hat noch keine Inhalte.');
+
+  // ---------- end: Personal briefing ----------
+
+  // ---------- Research views and catalogue ----------
+
   APP.ansichten.marktmap = vorlaeufig('marktmap', 'Die Markt-Map hat noch keine Inhalte.');
+
   APP.ansichten.sektoren = vorlaeufig('sektoren', 'Keine Sektordaten vorhanden.');
+
   APP.ansichten.signale = vorlaeufig('signale', 'Keine Signale vorhanden.');
+
   APP.ansichten.thesen = vorlaeufig('thesen', 'Keine Thesen vorhanden.');
+
   APP.ansichten.geopolitik = vorlaeufig('geopolitik', 'Keine Geopolitik-Inhalte vorhanden.');
+
   APP.ansichten.bitcoin = vorlaeufig('bitcoin', 'Keine Bitcoin-Daten vorhanden.');
+
   APP.ansichten.mehr = vorlaeufig('mehr', 'Keine weiteren Inhalte vorhanden.');
+
+  // ---------- end: Research views and catalogue ----------
+
+  // ---------- Portfolio view and account card ----------
+
+  APP.ansichten.portfolio = function () {};
+
+  // ---------- end: Portfolio view and account card ----------
 })();
