@@ -3,7 +3,10 @@
    `backend` sind false, jede Anfrage liefert null. Schalter (gelesen bei jedem `init`):
    window.__DEMO_API oder localStorage "demo_api" mit
      "live" — beide Flags true, Anfragen liefern feste Demo-Antworten;
-     "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten). */
+     "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten).
+   Im Modus "live" bewegt jede Kursabfrage die Kurse um einen kleinen Schritt weiter, damit
+   ein Auffrischen sichtbar etwas ändert. window.__DEMO_CHART_VERZOEGERUNG oder localStorage
+   "demo_chart_verzoegerung" (Millisekunden) hält jede Antwort von `chart` so lange zurück. */
 (function () {
   "use strict";
 
@@ -18,6 +21,17 @@
   }
 
   var modus = "aus";
+  var chartVerzoegerung = 0;
+  var abfragen = 0;
+
+  function verzoegerungLesen() {
+    var v = window.__DEMO_CHART_VERZOEGERUNG;
+    if (v === undefined || v === null) {
+      try { v = window.localStorage.getItem("demo_chart_verzoegerung"); } catch (e) { v = null; }
+    }
+    var ms = Number(v);
+    return isFinite(ms) && ms > 0 ? Math.min(ms, 60000) : 0;
+  }
 
   function daten() { return window.DATEN || {}; }
 
@@ -49,11 +63,12 @@
     return Math.round(x * f) / f;
   }
 
-  // Feste „Live“-Antwort: der Exportkurs, um einen kleinen festen Intraday-Schritt bewegt.
-  function liveKurs(symbol) {
+  // „Live“-Antwort: der Exportkurs, um einen kleinen Intraday-Schritt bewegt; der Schritt
+  // wechselt mit jeder Abfrage (0,35 %, 0,45 %, 0,55 %, dann wieder von vorn).
+  function liveKurs(symbol, takt) {
     var e = exportKurs(symbol);
     if (!e || typeof e.kurs !== "number") return null;
-    var schritt = 0.0035;
+    var schritt = 0.0035 + 0.001 * (takt % 3);
     var delta = typeof e.delta === "number" ? runde(e.delta + schritt * 100, 2) : null;
     return { kurs: runde(e.kurs * (1 + schritt), 2), delta_1t_pct: delta, waehrung: e.waehrung, stand: "live" };
   }
@@ -86,6 +101,7 @@
     backend: false,
     init: function () {
       modus = modusLesen();
+      chartVerzoegerung = verzoegerungLesen();
       this.live = modus !== "aus";
       this.backend = modus !== "aus";
       return Promise.resolve(this.live);
@@ -93,15 +109,21 @@
     kurse: function (symbole) {
       return antwort(function () {
         var aus = {};
+        var takt = abfragen++;
         (Array.isArray(symbole) ? symbole : []).forEach(function (s) {
-          var k = liveKurs(String(s));
+          var k = liveKurs(String(s), takt);
           if (k) aus[s] = k;
         });
         return aus;
       });
     },
     chart: function (symbol) {
-      return antwort(function () { return liveVerlauf(String(symbol)); });
+      var warten = chartVerzoegerung;
+      var ergebnis = antwort(function () { return liveVerlauf(String(symbol)); });
+      if (!warten) return ergebnis;
+      return ergebnis.then(function (wert) {
+        return new Promise(function (fertig) { setTimeout(function () { fertig(wert); }, warten); });
+      });
     },
     feargreed: function () {
       return antwort(function () { return { wert: 64, label: "Gier", wert_vor_7t: 51, stand: "live" }; });
