@@ -215,7 +215,7 @@ test('a late history for an earlier symbol is cached but not drawn over the new 
 });
 
 test('a history arriving while another view is shown is cached, not drawn; the delay switch holds it', async () => {
-  const page = await gebootet(mitApi('live', { speicher: { demo_chart_verzoegerung: '4000' } }));
+  const page = await gebootet(mitApi('live', { speicher: { demo_chart_ms: '4000' } }));
   assert.ok(await page.evaluate(() => {
     const wartet = !!document.querySelector('#a-chart-ziel .a-skelett');
     APP.ansichtZeigen('thesen');

@@ -5,8 +5,9 @@
      "live" — beide Flags true, Anfragen liefern feste Demo-Antworten;
      "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten).
    Im Modus "live" bewegt jede Kursabfrage die Kurse um einen kleinen Schritt weiter, damit
-   ein Auffrischen sichtbar etwas ändert. window.__DEMO_CHART_VERZOEGERUNG oder localStorage
-   "demo_chart_verzoegerung" (Millisekunden) hält jede Antwort von `chart` so lange zurück. */
+   ein Auffrischen sichtbar etwas ändert.
+   Dazu window.__DEMO_CHART_MS oder localStorage "demo_chart_ms": `chart` antwortet erst nach
+   so vielen Millisekunden (eine langsame Verbindung). */
 (function () {
   "use strict";
 
@@ -21,13 +22,13 @@
   }
 
   var modus = "aus";
-  var chartVerzoegerung = 0;
+  var chartVerzug = 0;
   var abfragen = 0;
 
-  function verzoegerungLesen() {
-    var v = window.__DEMO_CHART_VERZOEGERUNG;
+  function chartVerzugLesen() {
+    var v = window.__DEMO_CHART_MS;
     if (v === undefined || v === null) {
-      try { v = window.localStorage.getItem("demo_chart_verzoegerung"); } catch (e) { v = null; }
+      try { v = window.localStorage.getItem("demo_chart_ms"); } catch (e) { v = null; }
     }
     var ms = Number(v);
     return isFinite(ms) && ms > 0 ? Math.min(ms, 60000) : 0;
@@ -101,7 +102,7 @@
     backend: false,
     init: function () {
       modus = modusLesen();
-      chartVerzoegerung = verzoegerungLesen();
+      chartVerzug = chartVerzugLesen();
       this.live = modus !== "aus";
       this.backend = modus !== "aus";
       return Promise.resolve(this.live);
@@ -118,11 +119,10 @@
       });
     },
     chart: function (symbol) {
-      var warten = chartVerzoegerung;
-      var ergebnis = antwort(function () { return liveVerlauf(String(symbol)); });
-      if (!warten) return ergebnis;
-      return ergebnis.then(function (wert) {
-        return new Promise(function (fertig) { setTimeout(function () { fertig(wert); }, warten); });
+      var jetzt = antwort(function () { return liveVerlauf(String(symbol)); });
+      if (!chartVerzug) return jetzt;
+      return jetzt.then(function (wert) {
+        return new Promise(function (fertig) { setTimeout(function () { fertig(wert); }, chartVerzug); });
       });
     },
     feargreed: function () {
