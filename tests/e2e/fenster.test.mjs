@@ -267,6 +267,86 @@ test('window state: size and position come back; a gone monitor and a hidden sta
   });
 });
 
+test('hiding and showing keeps size and place: tray, "Öffnen" and a second start', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    await app.seite();
+    const id = await sichtbar(s);
+    await s.xdo('windowsize', id, '1150', '760');
+    await s.xdo('windowmove', id, '230', '170');
+    await sleep(500);
+    const vorher = await geometrie(s);
+    for (const [name, zeigen] of [
+      ['tray click', () => s.trayKlick(1)],
+      ['"Öffnen"', () => s.trayMenue(1)],
+      ['second start', async () => (await s.appStarten({ debugPort: false })).beendet()],
+    ]) {
+      await schliessen(s);
+      await verborgen(s);
+      await zeigen();
+      await sichtbar(s);
+      await sleep(300);
+      assert.deepEqual(await geometrie(s), vorher, name);
+    }
+  });
+});
+
+test('a maximised window comes back maximised and un-maximises to its place', async () => {
+  await mitSitzung(async (s) => {
+    let app = await s.appStarten();
+    await app.seite();
+    const id = await sichtbar(s);
+    await s.xdo('windowsize', id, '1150', '760');
+    await s.xdo('windowmove', id, '230', '170');
+    await sleep(500);
+    const vorher = await geometrie(s);
+    const maximieren = (an) => ausfuehren('wmctrl', ['-r', 'Quorvalent', '-b', `${an ? 'add' : 'remove'},maximized_vert,maximized_horz`], s.env);
+    await maximieren(true);
+    await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert' });
+    await app.trennen();
+    await s.trayMenue(3);
+    assert.equal((await app.beendet()).code, 0);
+    assert.equal(JSON.parse(readFileSync(join(s.konfigOrdner, '.window-state.json'), 'utf8')).haupt.maximized, true);
+
+    app = await s.appStarten();
+    await app.seite();
+    await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert nach Neustart' });
+    // Hidden and shown again it stays maximised.
+    await schliessen(s);
+    await verborgen(s);
+    await s.trayKlick(1);
+    await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert nach Zeigen' });
+    await maximieren(false);
+    await warten(async () => (await geometrie(s)).breite < 1500, { was: 'normal' });
+    await sleep(300);
+    assert.deepEqual(await geometrie(s), vorher);
+  });
+});
+
+test('without a tray closing minimises the window, and it comes back', async () => {
+  await mitSitzung({ tray: false }, async (s) => {
+    const app = await s.appStarten();
+    await app.seite();
+    const id = await sichtbar(s);
+    const verwaltet = async () => (await ausfuehren('wmctrl', ['-l'], s.env)).stdout.includes(' Quorvalent');
+    const zustand = async () => (await ausfuehren('xprop', ['-id', id, '_NET_WM_STATE'], s.env)).stdout;
+    await schliessen(s);
+    await warten(async () => /_NET_WM_STATE_HIDDEN/.test(await zustand()), { was: 'minimiert' });
+    assert.ok(await verwaltet(), 'still a window of the desktop, not withdrawn');
+    await sleep(500);
+    assert.equal(app.proc.exitCode, null);
+    // The desktop's window list brings it back, and so does a second start.
+    await ausfuehren('wmctrl', ['-a', 'Quorvalent'], s.env);
+    await sichtbar(s);
+    await schliessen(s);
+    await verborgen(s);
+    const zweite = await s.appStarten({ debugPort: false });
+    assert.deepEqual(await zweite.beendet(), { code: 0, signal: null });
+    await sichtbar(s);
+    assert.doesNotMatch(await zustand(), /_NET_WM_STATE_HIDDEN/);
+  });
+});
+
 test('a saved hidden state is not restored without a tray', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     mkdirSync(s.konfigOrdner, { recursive: true });
