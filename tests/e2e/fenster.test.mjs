@@ -41,6 +41,17 @@ async function schliessen(s) {
   await ausfuehren('wmctrl', ['-c', 'Quorvalent'], s.env);
 }
 
+// Starts the app and gives its window a size and place of the user's choosing; returns the geometry.
+async function startenUndPlatzieren(s, [breite, hoehe, x, y]) {
+  const app = await s.appStarten();
+  await app.seite();
+  const id = await sichtbar(s);
+  await s.xdo('windowsize', id, String(breite), String(hoehe));
+  await s.xdo('windowmove', id, String(x), String(y));
+  await sleep(500);
+  return { app, vorher: await geometrie(s) };
+}
+
 async function geometrie(s) {
   const id = await sichtbar(s);
   const r = await ausfuehren('xwininfo', ['-id', id], s.env);
@@ -222,13 +233,7 @@ test('without a usable runtime folder the channel lives in a private folder of t
 
 test('window state: size and position come back; a gone monitor and a hidden state are guarded', async () => {
   await mitSitzung(async (s) => {
-    let app = await s.appStarten();
-    await app.seite();
-    const id = await sichtbar(s);
-    await s.xdo('windowsize', id, '1200', '800');
-    await s.xdo('windowmove', id, '150', '120');
-    await sleep(500);
-    const vorher = await geometrie(s);
+    let { app, vorher } = await startenUndPlatzieren(s, [1200, 800, 150, 120]);
     await app.trennen();
     await s.trayMenue(3);
     assert.equal((await app.beendet()).code, 0);
@@ -269,13 +274,7 @@ test('window state: size and position come back; a gone monitor and a hidden sta
 
 test('hiding and showing keeps size and place: tray, "Öffnen" and a second start', async () => {
   await mitSitzung(async (s) => {
-    const app = await s.appStarten();
-    await app.seite();
-    const id = await sichtbar(s);
-    await s.xdo('windowsize', id, '1150', '760');
-    await s.xdo('windowmove', id, '230', '170');
-    await sleep(500);
-    const vorher = await geometrie(s);
+    const { vorher } = await startenUndPlatzieren(s, [1150, 760, 230, 170]);
     for (const [name, zeigen] of [
       ['tray click', () => s.trayKlick(1)],
       ['"Öffnen"', () => s.trayMenue(1)],
@@ -293,13 +292,7 @@ test('hiding and showing keeps size and place: tray, "Öffnen" and a second star
 
 test('a maximised window comes back maximised and un-maximises to its place', async () => {
   await mitSitzung(async (s) => {
-    let app = await s.appStarten();
-    await app.seite();
-    const id = await sichtbar(s);
-    await s.xdo('windowsize', id, '1150', '760');
-    await s.xdo('windowmove', id, '230', '170');
-    await sleep(500);
-    const vorher = await geometrie(s);
+    let { app, vorher } = await startenUndPlatzieren(s, [1150, 760, 230, 170]);
     const maximieren = (an) => ausfuehren('wmctrl', ['-r', 'Quorvalent', '-b', `${an ? 'add' : 'remove'},maximized_vert,maximized_horz`], s.env);
     await maximieren(true);
     await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert' });
