@@ -240,14 +240,16 @@ test('the "Neu" mark pulses and the grid enters staggered, both calm under reduc
     assert.equal(stil.name, 'a-neu-puls');
     assert.equal(stil.runden, bewegung === 'reduce' ? '1' : 'infinite');
     // After its entry a card is fully visible and free to lift under the pointer.
-    await page.waitForTimeout(1400);
+    await page.waitForFunction(() => [...document.querySelectorAll('.a-feed-grid .a-brief-karte')]
+      .every((k) => k.getAnimations().every((a) => a.playState === 'finished')));
     const ende = await page.evaluate(() => {
       const karten = [...document.querySelectorAll('.a-feed-grid .a-brief-karte')];
       return karten.every((k) => getComputedStyle(k).opacity === '1');
     });
     assert.ok(ende, bewegung);
     await page.hover('.a-feed-grid .a-brief-karte');
-    await page.waitForTimeout(400);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.a-feed-grid .a-brief-karte')).transform ===
+      'matrix(1, 0, 0, 1, 0, -2)', null, { timeout: 5000 }).catch(() => {});
     const gehoben = await page.evaluate(() => getComputedStyle(document.querySelector('.a-feed-grid .a-brief-karte')).transform);
     assert.match(gehoben, /matrix\(1, 0, 0, 1, 0, -2\)/, bewegung);
     await page.schliessen();
