@@ -318,8 +318,9 @@ test('every registered view renders its own empty state into its root', async ()
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
-    // The overview has one empty state per card; its own tests cover them.
-    return [namen, namen.filter((n) => n !== 'portfolio' && n !== 'uebersicht').map((n) => {
+    // Views with content of their own have tests of their own.
+    const gebaut = ['portfolio', 'ausgaben', 'uebersicht'];
+    return [namen, namen.filter((n) => !gebaut.includes(n)).map((n) => {
       APP.ansichtZeigen(n);
       APP.neuRendern('feed');
       const w = document.getElementById(n + '-wurzel');
