@@ -964,7 +964,6 @@
   function briefingSpalte() {
     const spalte = neu('div');
     const liste = APP.eintraege();
-    const karteBauen = typeof briefKarte === 'function' ? briefKarte : null;
     let brief = null;
     let hot = null;
     for (let i = 0; i < liste.length && (!brief || !hot); i += 1) {
@@ -973,14 +972,14 @@
       if (e.edition === 'hotstocks') hot = hot || e;
       else brief = brief || e;
     }
-    if (karteBauen && brief) spalte.appendChild(karteBauen(brief, 3, 'Neuestes Briefing'));
-    if (karteBauen && hot) {
+    if (brief) spalte.appendChild(briefKarte(brief, 3, 'Neuestes Briefing'));
+    if (hot) {
       const halter = neu('div');
       halter.style.marginTop = brief ? '16px' : '0';
-      halter.appendChild(karteBauen(hot, 3, 'Hot Stocks — neueste Picks'));
+      halter.appendChild(briefKarte(hot, 3, 'Hot Stocks — neueste Picks'));
       spalte.appendChild(halter);
     }
-    if (!karteBauen || (!brief && !hot)) {
+    if (!brief && !hot) {
       const k = karte('Briefings');
       k.appendChild(leerHinweis('Noch keine Ausgaben im Feed.'));
       spalte.appendChild(k);

@@ -557,16 +557,30 @@ test('briefings: the newest of each kind, or the empty card', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const rechts = () => document.querySelectorAll('#uebersicht-wurzel > .a-zwei-spalten')[0].lastElementChild;
-    const lesen = () => ({ titel: [...rechts().querySelectorAll('.a-karte-titel, .a-brief-karte > .a-kachel-name')].map((t) => t.textContent),
-      leer: rechts().querySelector('.a-leer-hinweis')?.textContent ?? null });
-    const echt = APP.zustand.feed;
-    APP.zustand.feed = { eintraege: [] };
-    APP.ansichtZeigen('uebersicht');
-    const leer = lesen();
-    APP.zustand.feed = echt;
-    return { leer };
+    const lesen = (eintraege) => {
+      APP.zustand.feed = { eintraege };
+      APP.ansichtZeigen('uebersicht');
+      return [...rechts().children].map((c) => {
+        const karte = c.matches('.a-brief-karte') ? c : c.querySelector('.a-brief-karte');
+        return karte ? [c === karte ? '' : c.style.marginTop, karte.querySelector('.a-kachel-name').textContent,
+          karte.querySelector('.a-schlagzeile').textContent, karte.querySelectorAll('li').length]
+          : [c.querySelector('.a-karte-titel').textContent, c.querySelector('.a-leer-hinweis').textContent];
+      });
+    };
+    const e = (edition, schlagzeile) => ({ edition, datei: schlagzeile + '.html', schlagzeile, kernpunkte: ['1', '2', '3', '4', '5'] });
+    const beide = lesen([e('hotstocks', 'H1'), null, e('weekly', 'W1'), e('daily', 'D1'), e('hotstocks', 'H2')]);
+    const nurHot = lesen([e('hotstocks', 'H1')]);
+    const ohneEdition = lesen([{ datei: 'x.html', schlagzeile: 'X' }]);
+    const leer = lesen([]);
+    lesen([e('daily', 'D1')]);
+    rechts().querySelector('.a-brief-karte').click();
+    return { beide, nurHot, ohneEdition, leer, ansicht: APP.zustand.ansicht };
   });
-  assert.deepEqual(r.leer, { titel: ['Briefings'], leer: 'Noch keine Ausgaben im Feed.' });
+  assert.deepEqual(r.beide, [['', 'Neuestes Briefing', 'W1', 3], ['16px', 'Hot Stocks — neueste Picks', 'H1', 3]]);
+  assert.deepEqual(r.nurHot, [['0px', 'Hot Stocks — neueste Picks', 'H1', 3]]);
+  assert.deepEqual(r.ohneEdition, [['', 'Neuestes Briefing', 'X', 0]]);
+  assert.deepEqual(r.leer, [['Briefings', 'Noch keine Ausgaben im Feed.']]);
+  assert.equal(r.ansicht, 'lesen');
   await page.schliessen();
 });
 
