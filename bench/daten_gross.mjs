@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Schreibt eine große Kopie der Demo-Website für Benchmarks der Seite:
-// 5.000 Watchlist-Werte, 20.000 Universumseinträge, 1.000 Feed-Einträge, 500 Signale.
+// 5.000 Watchlist-Werte, 20.000 Universumseinträge, 1.000 Feed-Einträge, 500 Signale und
+// ein Depot mit 300 Positionen (daten/portfolio_gross.json, für localStorage "qv_portfolio_v2").
 // Aufruf: node bench/daten_gross.mjs ZIELORDNER. Gleiche Eingabe, gleiche Dateien
 // (fester Zufallsgenerator); Datumsangaben hängen wie in der Demo am Exportstichtag.
 import fs from 'node:fs';
@@ -14,7 +15,7 @@ if (!ziel) {
   process.exit(2);
 }
 
-const ANZAHL = { werte: 5000, universum: 20000, feed: 1000, signale: 500 };
+const ANZAHL = { werte: 5000, universum: 20000, feed: 1000, signale: 500, positionen: 300 };
 const PRO_GRUPPE = 100;
 
 // mulberry32: kleiner, fester Zufallsgenerator, damit jeder Lauf dieselben Daten schreibt.
@@ -108,4 +109,17 @@ for (let i = 0; i < ANZAHL.feed; i++) {
 const feed = { build: 'bench0000001', hinweis: 'Benchmark-Feed mit erzeugten Ausgaben.', neuestes: eintraege[0], eintraege };
 fs.writeFileSync(path.join(ziel, 'daten/feed.json'), JSON.stringify(feed, null, 2) + '\n');
 
-console.log(`geschrieben: ${ziel} (${ANZAHL.werte} Werte, ${ANZAHL.universum} Universum, ${ANZAHL.feed} Feed, ${ANZAHL.signale} Signale)`);
+// Ein Depot mit einer Position je Wert (Kauf, bei jedem fünften ein Teilverkauf), für
+// localStorage "qv_portfolio_v2"; die Website selbst liest die Datei nicht.
+const transaktionen = [];
+for (let i = 1; transaktionen.filter((t) => t.typ === 'kauf').length < ANZAHL.positionen; i++) {
+  const w = gruppen[Math.floor((i - 1) / PRO_GRUPPE)].werte[(i - 1) % PRO_GRUPPE];
+  if (w.privat) continue;
+  const datum = new Date(start - (400 - (i % 365)) * 86400000).toISOString().slice(0, 10);
+  transaktionen.push({ datum, typ: 'kauf', ticker: w.ticker, anzahl: 1 + Math.floor(r() * 50), kurs: runde(w.kurs * (0.7 + r() * 0.5)), waehrung: w.waehrung });
+  if (i % 5 === 0) transaktionen.push({ datum, typ: 'verkauf', ticker: w.ticker, anzahl: 1, kurs: w.kurs, waehrung: w.waehrung });
+}
+fs.writeFileSync(path.join(ziel, 'daten/portfolio_gross.json'), JSON.stringify({ transaktionen, snapshots: [] }) + '\n');
+
+console.log(`geschrieben: ${ziel} (${ANZAHL.werte} Werte, ${ANZAHL.universum} Universum, ${ANZAHL.feed} Feed, ${ANZAHL.signale} Signale, ` +
+  `${ANZAHL.positionen} Depotpositionen)`);

@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// Page benchmark in headless Chromium on the large data set of bench/daten_gross.mjs:
+// Page benchmark in headless Chromium on the large data set of bench/daten_gross.mjs
+// (its 300-position portfolio stored before the page loads):
 // time from page load to APP.bereit, and the median render time (script, style and
 // layout) of every registered view over 20 renders. Goal: every view under 50 ms.
 // Usage: node bench/page.mjs [runs]   (needs scripts/setup for playwright-core)
@@ -19,6 +20,8 @@ const ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-bench-'));
 const gross = path.join(ordner, 'website');
 execFileSync(process.execPath, [path.join(REPO, 'bench/daten_gross.mjs'), gross], { stdio: 'inherit' });
 
+const depot = fs.readFileSync(path.join(gross, 'daten/portfolio_gross.json'), 'utf8');
+
 const ui = await starteServer(UI);
 const web = await starteServer(gross, { cors: true });
 const browser = await chromium.launch({ executablePath: process.env.QV_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
@@ -35,15 +38,16 @@ try {
   for (let lauf = 0; lauf < LAEUFE; lauf += 1) {
     const ctx = await browser.newContext({ viewport: { width: 1440, height: 900 } });
     const page = await ctx.newPage();
-    await page.addInitScript((basis) => {
+    await page.addInitScript(({ basis, depot }) => {
       window.__QV_BASIS__ = basis;
+      localStorage.setItem('qv_portfolio_v2', depot);
       // Watches for APP.bereit from the first script on, at the page's own clock.
       const pruefen = () => {
         if (window.APP && window.APP.bereit) window.__bereitMs = performance.now();
         else setTimeout(pruefen, 1);
       };
       pruefen();
-    }, web.url);
+    }, { basis: web.url, depot });
     await page.goto(ui.url + '/index.html', { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => window.__bereitMs !== undefined, null, { timeout: 120000 });
     bereitZeiten.push(await page.evaluate(() => window.__bereitMs));
@@ -74,7 +78,7 @@ try {
   fs.rmSync(ordner, { recursive: true, force: true });
 }
 
-console.log(`Seite: ${LAEUFE} Läufe, großer Datensatz (5.000 Werte, 20.000 Universum, 1.000 Feed, 500 Signale)`);
+console.log(`Seite: ${LAEUFE} Läufe, großer Datensatz (5.000 Werte, 20.000 Universum, 1.000 Feed, 500 Signale, 300 Depotpositionen)`);
 console.log(`  Laden bis APP.bereit: Median ${median(bereitZeiten).toFixed(0)} ms (${bereitZeiten.map((z) => z.toFixed(0)).join(', ')})`);
 let ueber = 0;
 for (const [name, einzel] of Object.entries(renderZeiten)) {

@@ -1106,10 +1106,15 @@
     liveAktualisieren();
   };
 
-  function blitzen(slot, delta) {
-    slot.classList.remove('a-blitz-pos', 'a-blitz-neg');
-    void slot.offsetWidth;
-    slot.classList.add((typeof delta === 'number' ? delta : 0) >= 0 ? 'a-blitz-pos' : 'a-blitz-neg');
+  // An animation starts again only when its class was gone at one style update:
+  // one forced style flush for all tiles, after every other change of the tick.
+  function blitzen(slots) {
+    if (slots.length === 0) return;
+    slots.forEach(function (b) { b.slot.classList.remove('a-blitz-pos', 'a-blitz-neg'); });
+    void window.getComputedStyle(slots[0].slot).animationName;
+    slots.forEach(function (b) {
+      b.slot.classList.add((typeof b.delta === 'number' ? b.delta : 0) >= 0 ? 'a-blitz-pos' : 'a-blitz-neg');
+    });
   }
 
   // Changes only the value slots and pills in place; sparklines and the chart stay.
@@ -1123,6 +1128,7 @@
         });
         const grid = el('a-markt-kacheln');
         if (!grid || !uebersichtAktiv()) return;
+        const geaendert = [];
         grid.querySelectorAll('.a-kachel[data-symbol]').forEach(function (kachelKnopf) {
           const symbol = kachelKnopf.getAttribute('data-symbol');
           const quote = kachelKurs(symbol);
@@ -1131,7 +1137,7 @@
           if (slot) {
             const vorher = slot.textContent;
             slot.innerHTML = kursHTML(symbol, quote);
-            if (vorher !== '' && vorher !== slot.textContent) blitzen(slot, quote.delta_1t_pct);
+            if (vorher !== '' && vorher !== slot.textContent) geaendert.push({ slot: slot, delta: quote.delta_1t_pct });
           }
           const pillHalter = kachelKnopf.querySelector('.a-kachel-delta');
           if (pillHalter) pillHalter.replaceChildren(APP.pill(quote.delta_1t_pct, '1T'));
@@ -1143,6 +1149,7 @@
           const pill = el('a-chart-pill');
           if (pill) pill.replaceChildren(kursPill(kopfQuote));
         }
+        blitzen(geaendert);
       } catch (e) {
         console.error(e);
       }

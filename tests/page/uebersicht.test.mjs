@@ -699,3 +699,26 @@ test('with the demo live layer every tick moves the prices', async () => {
   assert.ok(nachher.every((k, i) => k.wert !== vorher[i]), JSON.stringify([vorher, nachher.map((k) => k.wert)]));
   await page.schliessen();
 });
+
+test('live refresh: a second change restarts the running flash', async () => {
+  const page = await gebootet();
+  await liveSteuern(page);
+  const r = await page.evaluate(async () => {
+    const slot = document.querySelector('#a-markt-kacheln [data-symbol="^GDAXI"] .a-kachel-wert');
+    const tick = async (kurs) => {
+      window.__antwort = { '^GDAXI': { kurs, delta_1t_pct: 1 } };
+      document.dispatchEvent(new CustomEvent('a-takt'));
+      await new Promise((ok) => setTimeout(ok, 0));
+      return slot.getAnimations()[0];
+    };
+    const erste = await tick(21000);
+    await new Promise((ok) => setTimeout(ok, 400));
+    const alt = erste.currentTime;
+    const zweite = await tick(22000);
+    return { name: zweite.animationName, neu: zweite !== erste, alt, jetzt: zweite.currentTime };
+  });
+  assert.equal(r.name, 'a-blitz-pos');
+  assert.ok(r.neu, 'a new animation');
+  assert.ok(r.alt > 200 && r.jetzt < r.alt, JSON.stringify(r));
+  await page.schliessen();
+});
