@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <utility>
 
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
@@ -36,6 +39,9 @@ QWebEngineScript hauptrahmen_skript(const QString& name, const QString& quelle) 
 }  // namespace
 
 HauptSeite::HauptSeite(QWebEngineProfile& profil, QObject* parent) : QWebEnginePage(&profil, parent) {
+    // Navigations that need no request (about:blank, about:srcdoc) pass the navigation guard
+    // unasked and commit at once; the main frame is brought back to the app's page.
+    connect(this, &QWebEnginePage::urlChanged, this, &HauptSeite::ursprung_halten);
     // No facility is granted to the page: notifications and every other feature request are refused.
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& ursprung, QWebEnginePage::Feature merkmal) {
@@ -52,6 +58,19 @@ bool HauptSeite::acceptNavigationRequest(const QUrl& url, NavigationType art, bo
     if (art == NavigationTypeLinkClicked && (schema == "https" || schema == "http" || schema == "mailto"))
         QDesktopServices::openUrl(url);
     return false;
+}
+
+void HauptSeite::ursprung_halten(const QUrl& url) {
+    if (url.isEmpty()) return;
+    if (ist_app_ursprung(url)) {
+        // The foreign entry must not be one step back in the history.
+        if (std::exchange(zurueckgeholt_, false)) history()->clear();
+        return;
+    }
+    // Once only: should the app's own page ever fail to load, this must not loop.
+    if (zurueckgeholt_) return;
+    zurueckgeholt_ = true;
+    load(app_url(QStringLiteral("index.html")));
 }
 
 QWebEnginePage* HauptSeite::createWindow(WebWindowType) { return nullptr; }
