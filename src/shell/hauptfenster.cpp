@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -34,6 +36,13 @@ QWebEngineScript hauptrahmen_skript(const QString& name, const QString& quelle) 
     skript.setWorldId(QWebEngineScript::MainWorld);
     skript.setRunsOnSubFrames(false);
     return skript;
+}
+
+// The page's texts are shown as they are: markup in them is not the app's to render.
+int seitendialog(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, QMessageBox::StandardButtons knoepfe) {
+    QMessageBox dialog(symbol, QStringLiteral("Quorvalent"), text, knoepfe, eltern);
+    dialog.setTextFormat(Qt::PlainText);
+    return dialog.exec();
 }
 
 }  // namespace
@@ -76,12 +85,23 @@ void HauptSeite::ursprung_halten(const QUrl& url) {
 QWebEnginePage* HauptSeite::createWindow(WebWindowType) { return nullptr; }
 
 void HauptSeite::javaScriptAlert(const QUrl&, const QString& text) {
-    QMessageBox::information(QWebEngineView::forPage(this), QStringLiteral("Quorvalent"), text);
+    seitendialog(QWebEngineView::forPage(this), QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool HauptSeite::javaScriptConfirm(const QUrl&, const QString& text) {
-    return QMessageBox::question(QWebEngineView::forPage(this), QStringLiteral("Quorvalent"), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return seitendialog(QWebEngineView::forPage(this), QMessageBox::Question, text,
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool HauptSeite::javaScriptPrompt(const QUrl&, const QString& text, const QString& vorgabe, QString* ergebnis) {
+    QInputDialog dialog(QWebEngineView::forPage(this));
+    dialog.setWindowTitle(QStringLiteral("Quorvalent"));
+    dialog.setLabelText(text);
+    dialog.setTextValue(vorgabe);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (ergebnis) *ergebnis = dialog.textValue();
+    return true;
 }
 
 HauptFenster::HauptFenster(Anwendung& app, QWebEngineProfile& profil, const QString& init_skript) : app_(app) {

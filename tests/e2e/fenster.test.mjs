@@ -340,6 +340,37 @@ test('without a tray closing minimises the window, and it comes back', async () 
   });
 });
 
+test('alert, confirm and prompt show the page\'s text as plain text and answer as chosen', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    const seite = await app.seite();
+    const haupt = await sichtbar(s);
+    // The dialogs are the app's own; the DevTools client must not try to answer them.
+    seite.on('dialog', () => {});
+    // Rendered as markup, the line breaks would make the dialog a dozen lines tall.
+    const text = `<b>fett</b>${'<br>'.repeat(12)}Ende &amp;`;
+    const faelle = [
+      ['alert', (t) => alert(t), 'Return', undefined],
+      ['confirm OK', (t) => confirm(t), 'Return', true],
+      ['confirm cancelled', (t) => confirm(t), 'Escape', false],
+      ['prompt', (t) => prompt(t, 'vorgabe'), 'Return', 'vorgabe'],
+      ['prompt cancelled', (t) => prompt(t, 'vorgabe'), 'Escape', null],
+    ];
+    for (const [name, aufruf, taste, erwartet] of faelle) {
+      const antwort = seite.evaluate(`(${aufruf})(${JSON.stringify(text)})`);
+      const dialog = await warten(async () => {
+        const r = await ausfuehren('xdotool', ['search', '--onlyvisible', '--name', '^Quorvalent$'], s.env);
+        return r.stdout.trim().split('\n').find((id) => id && id !== haupt);
+      }, { was: `${name}: Dialog` });
+      const hoehe = Number((await ausfuehren('xwininfo', ['-id', dialog], s.env)).stdout.match(/Height:\s+(\d+)/)[1]);
+      assert.ok(hoehe < 150, `${name}: ${hoehe} px tall`);
+      await s.xdo('windowactivate', '--sync', dialog);
+      await s.xdo('key', taste);
+      assert.equal(await antwort, erwartet, name);
+    }
+  });
+});
+
 test('a saved hidden state is not restored without a tray', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     mkdirSync(s.konfigOrdner, { recursive: true });

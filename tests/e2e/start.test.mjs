@@ -50,6 +50,15 @@ test('first start writes the default settings file byte for byte and hands the b
   });
 });
 
+test('without a display the start ends with the program\'s own fatal report and status 101', async () => {
+  await mitSitzung({ fensterverwaltung: false, tray: false }, async (s) => {
+    const app = await s.appStarten({ debugPort: false, zusatzEnv: { DISPLAY: '' } });
+    assert.deepEqual(await app.beendet(), { code: 101, signal: null });
+    assert.deepEqual(app.hostZeilen(), ['Quorvalent-App konnte nicht starten: keine Anzeige verfügbar (could not connect to display)']);
+    assert.doesNotMatch(app.stderr, /This application failed to start/);
+  });
+});
+
 test('the settings table seen from the running program', async () => {
   await mitSitzung(async (s) => {
     const ende = '\u2014';
