@@ -371,6 +371,36 @@ test('alert, confirm and prompt show the page\'s text as plain text and answer a
   });
 });
 
+test('the engine\'s context menu speaks German', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    await app.seite();
+    const haupt = await sichtbar(s);
+    const fenster = async () => {
+      const r = await ausfuehren('xwininfo', ['-root', '-children'], s.env);
+      return r.stdout.split('\n').map((z) => z.match(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+/)).filter(Boolean)
+        .map((m) => ({ id: m[1], breite: Number(m[2]) }));
+    };
+    const vorher = new Set((await fenster()).map((f) => f.id));
+    const g = await geometrie(s);
+    await s.xdo('mousemove', String(g.x + 800), String(g.y + 600));
+    await sleep(300);
+    await s.xdo('click', '3');
+    const menue = await warten(async () => {
+      for (const f of await fenster()) {
+        if (vorher.has(f.id) || f.id === haupt) continue;
+        if (/IsViewable/.test((await ausfuehren('xwininfo', ['-id', f.id], s.env)).stdout)) return f;
+      }
+      return null;
+    }, { was: 'Kontextmenü' });
+    // The menu's text cannot be read from outside; its width can. Its longest entry is
+    // "Quelltext der Seite anzeigen" (about 220 px here); the untranslated "View page source"
+    // makes it about 160 px wide.
+    assert.ok(menue.breite > 190, `menu ${menue.breite} px wide`);
+    await s.xdo('key', 'Escape');
+  });
+});
+
 test('a saved hidden state is not restored without a tray', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     mkdirSync(s.konfigOrdner, { recursive: true });
