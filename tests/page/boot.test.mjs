@@ -107,7 +107,8 @@ for (const fall of FATAL) {
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.a-nav-punkt.aktiv')].map((b) => b.dataset.ansicht)), ['uebersicht']);
     assert.equal(await page.evaluate(() => APP.bereit), false);
     if (fall.detail === 'konfig.js nicht erreichbar') {
-      assert.deepEqual(u.web.pfade().filter((p) => p !== '/assets/logo_offiziell.svg'), ['/konfig.js']);
+      // Lazy logos of the previous test's overview may still arrive after the reset.
+      assert.deepEqual(u.web.pfade().filter((p) => p !== '/assets/logo_offiziell.svg' && !p.startsWith('/assets/logos/')), ['/konfig.js']);
     }
     await page.schliessen();
   });
