@@ -82,7 +82,7 @@ Status Anwendung::tray_erzeugen() {
 
 void Anwendung::hauptfenster_zeigen() {
     if (!fenster_) return;
-    fenster_->show();
+    fenster_->zeigen();
     if (fenster_->isMinimized()) fenster_->setWindowState(fenster_->windowState() & ~Qt::WindowMinimized);
     fenster_->raise();
     fenster_->activateWindow();
