@@ -4,30 +4,12 @@
 // the event to the tiles and chart head changed in place and laid out, every tick
 // with new prices so that every tile flashes. Goal: under 5 ms.
 // Usage: node bench/uebersicht_takt.mjs [ticks]   (needs scripts/setup for playwright-core)
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { chromium } from '../tests/node_modules/playwright-core/index.mjs';
-import { starteServer, REPO, UI } from '../tests/page/server.mjs';
+import { grosseUmgebung, median } from './seitenbench.mjs';
 
 const TAKTE = Number(process.argv[2] || 200);
 const ZIEL_MS = 5;
 
-const ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-bench-'));
-const gross = path.join(ordner, 'website');
-execFileSync(process.execPath, [path.join(REPO, 'bench/daten_gross.mjs'), gross], { stdio: 'inherit' });
-const depot = fs.readFileSync(path.join(gross, 'daten/portfolio_gross.json'), 'utf8');
-
-const ui = await starteServer(UI);
-const web = await starteServer(gross, { cors: true });
-const browser = await chromium.launch({ executablePath: process.env.QV_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
-
-function median(werte) {
-  const s = [...werte].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-}
+const { ui, web, browser, depot, schliessen } = await grosseUmgebung();
 
 let ergebnis;
 try {
@@ -79,10 +61,7 @@ try {
   }, TAKTE);
   await ctx.close();
 } finally {
-  await browser.close();
-  await ui.close();
-  await web.close();
-  fs.rmSync(ordner, { recursive: true, force: true });
+  await schliessen();
 }
 
 const m = median(ergebnis.zeiten);
