@@ -228,6 +228,103 @@
 
   // ---------- Shared view state: chart and Fear & Greed caches, signals ----------
 
+  // Price histories keyed by symbol + '|max'. Only real histories go in and none
+  // leaves before the page is loaded again, so each symbol is fetched once.
+  const chartCache = new Map();
+
+  function chartSchluessel(symbol) {
+    return String(symbol) + '|max';
+  }
+
+  // An answer of API.chart counts as a history only with more than one value.
+  function istHistorie(antwort) {
+    return !!antwort && typeof antwort === 'object' && Array.isArray(antwort.werte) && antwort.werte.length > 1;
+  }
+
+  // The first live Fear & Greed reading that was not null; it is never replaced.
+  let fgCache = null;
+
+  // The reading every view shows: the live one once it came, else the export's.
+  function fgLesung() {
+    if (fgCache) return fgCache;
+    const btc = D().bitcoin;
+    return btc && btc.fg && typeof btc.fg === 'object' ? btc.fg : null;
+  }
+
+  // The red-to-green bar with its marker at the value, held inside the bar.
+  function fgSkala(wert) {
+    const balken = neu('div', 'a-fg-balken');
+    const marke = neu('span', 'a-fg-marke');
+    const zahl = typeof wert === 'number' ? wert : Number(wert);
+    const p = Number.isFinite(zahl) ? Math.min(100, Math.max(0, zahl)) : 0;
+    marke.style.left = p + '%';
+    balken.appendChild(marke);
+    return balken;
+  }
+
+  // Editorial order of the signal categories; anything else ranks after them.
+  const SIGNAL_ORDNUNG = Object.freeze({
+    markt: 0,
+    sektor: 1,
+    these: 2,
+    termine: 3,
+    watchlist: 4,
+    hotstock: 5,
+  });
+
+  function signalRang(kategorie) {
+    return typeof kategorie === 'string' && Object.prototype.hasOwnProperty.call(SIGNAL_ORDNUNG, kategorie)
+      ? SIGNAL_ORDNUNG[kategorie] : 9;
+  }
+
+  // A sorted copy; the sort is stable, so one category keeps the export's order.
+  function signaleSortiert(liste) {
+    if (!Array.isArray(liste)) return [];
+    return liste
+      .filter(function (s) { return s !== null && typeof s === 'object'; })
+      .sort(function (a, b) { return signalRang(a.kategorie) - signalRang(b.kategorie); });
+  }
+
+  function signalZeile(signal) {
+    const s = signal || {};
+    const z = neu('div', 'a-zeile');
+    z.appendChild(neu('span', 'a-signal-punkt ' + (leer(s.schwere) ? 'info' : String(s.schwere))));
+    const haupt = neu('div', 'a-zeile-haupt');
+    haupt.appendChild(neu('div', 'a-zeile-name', leer(s.titel) ? '' : s.titel));
+    const sub = neu('div', 'a-zeile-sub', leer(s.text) ? '' : s.text);
+    sub.style.fontFamily = 'var(--sans)';
+    sub.style.whiteSpace = 'normal';
+    haupt.appendChild(sub);
+    z.appendChild(haupt);
+    return z;
+  }
+
+  // The day's change of a portfolio valuation in percent, measured against the
+  // value before the day's move; null (the "k. A." pill) when that value is not
+  // positive or a figure is missing, so no Infinity and no flipped sign.
+  function tagesAenderungPct(bewertung) {
+    const b = bewertung || {};
+    const gesamt = b.gesamt_eur;
+    const delta = b.tages_delta_eur;
+    if (!Number.isFinite(gesamt) || !Number.isFinite(delta)) return null;
+    const vorher = gesamt - delta;
+    if (!(vorher > 0)) return null;
+    return delta / vorher * 100;
+  }
+
+  // Views that draw charts sized to the window redraw once the size settles.
+  document.addEventListener('a-resize', function () {
+    try {
+      const ansicht = APP.zustand.ansicht;
+      if (ansicht === 'marktmap' || ansicht === 'bitcoin') {
+        const fn = APP.ansichten[ansicht];
+        if (typeof fn === 'function') fn();
+      }
+    } catch (e) {
+      console.error(e);
+    }
+  });
+
   // ---------- end: Shared view state: chart and Fear & Greed caches, signals ----------
 
   // ---------- Briefing card and the view ausgaben ----------
@@ -271,4 +368,141 @@
   APP.ansichten.portfolio = function () {};
 
   // ---------- end: Portfolio view and account card ----------
+
+  // ---------- Security pop-up ----------
+
+  // Fixed markup only: every data text is set afterwards as text.
+  const WERT_MODAL_HTML =
+    '<div class="a-modal-kopf">' +
+      '<div id="a-modal-logo" class="a-modal-logo"></div>' +
+      '<div class="a-modal-titel">' +
+        '<div><span class="a-modal-name"></span> <span class="a-modal-ticker mono"></span></div>' +
+        '<div class="a-modal-gruppe"></div>' +
+      '</div>' +
+      '<div class="a-modal-rechts">' +
+        '<div id="a-modal-kurs" class="a-modal-kurs mono"></div>' +
+        '<div id="a-modal-pill"></div>' +
+      '</div>' +
+    '</div>' +
+    '<div id="a-modal-chart" class="a-modal-chart"><div class="a-skelett a-modal-skelett"></div></div>' +
+    '<div id="a-modal-fuss" class="a-modal-fuss"></div>' +
+    '<div class="a-modal-aktionen">' +
+      '<button type="button" id="a-modal-kauf" class="a-knopf klein">Im Portfolio erfassen</button>' +
+    '</div>';
+
+  const NEU_KNOEPFE = ['pf2-neu', 'pf2-start-kauf', 'pf2-akt-neu'];
+
+  function kursIndexEintrag(ticker) {
+    const pf = window.PF;
+    if (!pf || typeof pf.kursIndex !== 'function' || ticker === undefined || ticker === null) return null;
+    const index = pf.kursIndex();
+    const schluessel = String(ticker).toUpperCase();
+    if (!index || !Object.prototype.hasOwnProperty.call(index, schluessel)) return null;
+    const info = index[schluessel];
+    return info && typeof info === 'object' ? info : null;
+  }
+
+  function imPortfolioErfassen(ticker) {
+    const h = H();
+    if (h && typeof h.modalZu === 'function') h.modalZu();
+    APP.zustand.navAktiv = 'portfolio';
+    APP.zustand.pfTabWunsch = 'uebersicht';
+    APP.ansichtZeigen('portfolio');
+    setTimeout(function () {
+      let neuKnopf = null;
+      for (let i = 0; i < NEU_KNOEPFE.length && !neuKnopf; i += 1) neuKnopf = el(NEU_KNOEPFE[i]);
+      if (!neuKnopf) return;
+      neuKnopf.click();
+      const feld = el('dlg-ticker');
+      if (!feld) return;
+      feld.value = ticker;
+      feld.dispatchEvent(new Event('change', { bubbles: true }));
+    }, 220);
+  }
+
+  function liveChart(ticker) {
+    const api = window.API;
+    if (!api || !(api.backend || api.live) || typeof api.chart !== 'function') return Promise.resolve(null);
+    try {
+      return Promise.resolve(api.chart(ticker, 'max')).catch(function () { return null; });
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+  }
+
+  // An answer that comes after the pop-up was closed or replaced finds its holder gone or
+  // hidden and draws nothing.
+  function modalChartZeichnen(halter, fuss, antwort, info, w) {
+    if (!halter.isConnected || halter.getClientRects().length === 0) return;
+    const charts = window.CHARTS;
+    try {
+      if (antwort && Array.isArray(antwort.werte) && antwort.werte.length > 1) {
+        const waehrung = antwort.waehrung || (info && info.waehrung) || 'USD';
+        const geld = H().chartGeld(antwort.werte, waehrung);
+        halter.textContent = '';
+        charts.linie(halter, {
+          daten: antwort.daten,
+          werte: geld.werte,
+          dezimalen: 2,
+          einheit: geld.einheit,
+          start_bereich: '1J',
+          hoehe: 230,
+        });
+        return;
+      }
+      if (w && Array.isArray(w.spark_30t) && w.spark_30t.length > 1) {
+        halter.textContent = '';
+        charts.linie(halter, { daten: null, werte: w.spark_30t, dezimalen: 2, bereiche: false, hoehe: 200 });
+        fuss.textContent += ' · 30-Tage-Verlauf aus dem Tagesexport';
+        return;
+      }
+    } catch (e) {
+      console.error(e);
+    }
+    halter.textContent = '';
+    halter.appendChild(leerHinweis('Kein Kursverlauf verfügbar (k. A.).'));
+  }
+
+  APP.wertModal = function (ticker) {
+    const h = H();
+    if (!h || typeof h.modal !== 'function') return;
+    const info = kursIndexEintrag(ticker);
+    const w = findeWert(ticker);
+    const tickerText = ticker === undefined || ticker === null ? '' : String(ticker);
+    const name = !leer(info && info.name) ? info.name : !leer(w && w.name) ? w.name : tickerText;
+
+    const inhalt = h.modal(WERT_MODAL_HTML);
+    if (!inhalt) return;
+    const teil = function (auswahl) { return inhalt.querySelector(auswahl); };
+
+    teil('.a-modal-name').textContent = String(name);
+    teil('.a-modal-ticker').textContent = tickerText;
+    const gruppe = info ? (!leer(info.gruppe) ? info.gruppe : !leer(info.sektor) ? info.sektor : '') : '';
+    teil('.a-modal-gruppe').textContent = String(gruppe);
+
+    const logoPfad = info && !leer(info.logo) ? info.logo : w && !leer(w.logo) ? w.logo : null;
+    teil('#a-modal-logo').appendChild(APP.logoElement(ticker, false, logoPfad));
+
+    const kurs = teil('#a-modal-kurs');
+    if (info && info.kurs !== undefined && info.kurs !== null) {
+      kurs.innerHTML = h.preisHTML(info.kurs, info.waehrung || 'USD', 2);
+    } else {
+      kurs.textContent = 'k. A.';
+    }
+    teil('#a-modal-pill').appendChild(APP.pill(info ? info.delta_1t_pct : null, '1T'));
+
+    const fuss = teil('#a-modal-fuss');
+    fuss.textContent = info && !leer(info.stand)
+      ? 'Stand ' + h.datumDe(info.stand) + ' · Quelle: ' + (info.quelle === 'live' ? 'Live-API' : 'Tagesexport')
+      : '';
+
+    teil('#a-modal-kauf').addEventListener('click', function () { imPortfolioErfassen(ticker); });
+
+    const halter = teil('#a-modal-chart');
+    liveChart(ticker).then(function (antwort) {
+      modalChartZeichnen(halter, fuss, antwort, info, w);
+    });
+  };
+
+  // ---------- end: Security pop-up ----------
 })();
