@@ -471,7 +471,9 @@ test('once booted: a currency click redraws and drops typed input; the page\'s t
 });
 
 test('the switch and field styles in both themes', async () => {
-  const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: { ...SATZ, autostart: true } } }, { speicher: { qv_thema: 'hell' } });
+  const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: { ...SATZ, autostart: true } } },
+    // Reduced motion ends the colour and knob transitions at once, so the end state is measured.
+    { speicher: { qv_thema: 'hell' }, bewegung: 'reduce' });
   const masse = () => page.evaluate(() => {
     const bahn = document.querySelector('.a-schalter-bahn');
     const knopf = getComputedStyle(bahn, '::after');
