@@ -141,6 +141,11 @@ test('search: the demo website finds its securities with logos and shows names a
   await tippen(page, 'nvid');
   assert.deepEqual(await listeLesen(page), ['G Wertpapiere', 'W NVIDIA|NVDA']);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#a-palette-liste .a-palette-logo-slot .a-logo.klein').length), 1);
+  // The demo's entry without a name shows its ticker; its alias in capitals never matches.
+  await tippen(page, 'volksw');
+  assert.deepEqual(await listeLesen(page), ['G Wertpapiere', 'W VOW3.DE|VOW3.DE']);
+  await tippen(page, 'gpu');
+  assert.deepEqual(await listeLesen(page), ['Keine Treffer.']);
   await tippen(page, 'evil');
   assert.deepEqual(await listeLesen(page), ['G Wertpapiere', 'W <img src=x onerror="window.__xss=1">|EVIL']);
   await page.waitForTimeout(50);
