@@ -3,12 +3,7 @@
 // (20.000 universe entries, 5.000 priced watchlist values): the time from one keystroke
 // in the palette's input to the updated list, laid out. Goal: median under 8 ms.
 // Usage: node bench/palette.mjs [runs]   (needs scripts/setup for playwright-core)
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { chromium } from '../tests/node_modules/playwright-core/index.mjs';
-import { starteServer, REPO, UI } from '../tests/page/server.mjs';
+import { grosseUmgebung, median } from './seitenbench.mjs';
 
 const LAEUFE = Number(process.argv[2] || 3);
 const ZIEL_MS = 8;
@@ -16,19 +11,8 @@ const WIEDERHOLUNGEN = 5;
 // Typed letter by letter, as a user would: short prefixes match thousands of entries.
 const EINGABEN = ['beispielwert 0042', 'universumswert 12345', 'w0815', 'u19999', 'alias 77', 'nvidia', 'sap', 'xyz q'];
 
-const ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-bench-'));
-const gross = path.join(ordner, 'website');
-execFileSync(process.execPath, [path.join(REPO, 'bench/daten_gross.mjs'), gross], { stdio: 'inherit' });
-
-const ui = await starteServer(UI);
-const web = await starteServer(gross, { cors: true });
-const browser = await chromium.launch({ executablePath: process.env.QV_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
-
-function median(werte) {
-  const s = [...werte].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-}
+const umgebung = await grosseUmgebung();
+const { ui, web, browser } = umgebung;
 
 function quantil(werte, q) {
   const s = [...werte].sort((a, b) => a - b);
@@ -79,10 +63,7 @@ try {
     await ctx.close();
   }
 } finally {
-  await browser.close();
-  await ui.close();
-  await web.close();
-  fs.rmSync(ordner, { recursive: true, force: true });
+  await umgebung.schliessen();
 }
 
 const m = median(zeiten);
