@@ -109,10 +109,15 @@ void feed_zyklus(HttpKlient& klient, FeedZustand& zustand, FeedUmgebung& umgebun
     ankuendigen(eintrag, umgebung);
 }
 
-void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung) {
+HttpOptionen feed_klient_optionen() {
     HttpOptionen optionen;
     optionen.gesamt_timeout = std::chrono::seconds(10);
     optionen.max_umleitungen = 10;
+    return optionen;
+}
+
+void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung,
+                      const HttpOptionen& optionen) {
     auto klient = HttpKlient::erzeugen(optionen);
     if (!klient) {
         umgebung.fehler << ("HTTP-Klient nicht erzeugbar: " + klient.fehler() + '\n') << std::flush;

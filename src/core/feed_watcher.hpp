@@ -59,8 +59,12 @@ struct FeedZustand {
 // Fetch, and announce a newest entry that the status file does not record.
 void feed_zyklus(HttpKlient& klient, FeedZustand& zustand, FeedUmgebung& umgebung);
 
+// The watcher's client: a total time-out of 10 s per request, at most 10 redirects in a row.
+HttpOptionen feed_klient_optionen();
+
 // The watcher's body: the first fetch at once, then one cycle after every wait. Returns when the
 // client cannot be created or a wait is stopped.
-void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung);
+void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung,
+                      const HttpOptionen& optionen = feed_klient_optionen());
 
 }  // namespace qv

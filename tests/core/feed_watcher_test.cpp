@@ -34,9 +34,12 @@ public:
     std::optional<std::string> fehler;
 };
 
+// The watcher's own client settings, with a total time-out short enough for a test to wait out.
+constexpr std::chrono::milliseconds kKurzerTimeout{1500};
+
 qv::HttpKlient klient() {
-    qv::HttpOptionen o;
-    o.gesamt_timeout = std::chrono::seconds(10);
+    qv::HttpOptionen o = qv::feed_klient_optionen();
+    o.gesamt_timeout = kKurzerTimeout;
     return qv::HttpKlient::erzeugen(o).wert();
 }
 
@@ -157,12 +160,20 @@ TEST(FeedAbrufen, UnreachableServerGivesTheClientText) {
     EXPECT_EQ(etag, "\"x\"");
 }
 
+TEST(FeedAbrufen, ClientWaitsTenSecondsInTotalAndFollowsTenRedirects) {
+    const qv::HttpOptionen o = qv::feed_klient_optionen();
+    EXPECT_EQ(o.gesamt_timeout, std::chrono::seconds(10));
+    EXPECT_EQ(o.max_umleitungen, 10);
+    EXPECT_FALSE(o.nur_https);
+    EXPECT_EQ(o.max_rumpf, 0u);
+}
+
 // Waits until the client gives up (the socket closes) or 15 s pass.
 void bis_client_aufgibt(int s, const std::function<bool()>& tropfen = {}) {
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < ende) {
         pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 500) > 0) {
+        if (::poll(&p, 1, 100) > 0) {
             char c;
             if (::recv(s, &c, 1, 0) <= 0) return;
         }
@@ -170,7 +181,8 @@ void bis_client_aufgibt(int s, const std::function<bool()>& tropfen = {}) {
     }
 }
 
-// A server that drips its body, or one that never answers: both end after the 10 s total.
+// A server that drips its body, or one that never answers: both end after the total time-out,
+// however often a byte arrives.
 void langsamer_server(bool tropft) {
     SkriptServer server([&](int, const std::string&, int s) {
         if (tropft) {
@@ -192,8 +204,8 @@ void langsamer_server(bool tropft) {
     } else {
         EXPECT_NE(text.find("timed out"), std::string::npos) << text;
     }
-    EXPECT_GE(dauer, std::chrono::seconds(9));
-    EXPECT_LT(dauer, std::chrono::seconds(14));
+    EXPECT_GE(dauer, kKurzerTimeout - std::chrono::milliseconds(100));
+    EXPECT_LT(dauer, kKurzerTimeout + std::chrono::seconds(4));
 }
 
 TEST(FeedAbrufen, DrippingBodyEndsAfterTheTotalTimeout) { langsamer_server(true); }
