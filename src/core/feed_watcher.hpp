@@ -1,11 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,19 +23,6 @@ FeedAbruf feed_abrufen(HttpKlient& klient, const std::string& url, std::optional
 
 // The seconds between two cycles: `poll_sekunden` limited to 30..3600.
 std::uint64_t feed_wartezeit(std::uint64_t poll_sekunden);
-
-// An interruptible sleep that wakes only at its end or when stopped.
-class Wecker final {
-public:
-    // False when stopped (before or during the sleep).
-    bool schlafen(std::chrono::seconds dauer);
-    void stoppen();
-
-private:
-    std::mutex mutex_;
-    std::condition_variable bedingung_;
-    bool gestoppt_ = false;
-};
 
 // What the watcher reaches outside itself; tests put fakes in.
 struct FeedUmgebung {

@@ -6,7 +6,7 @@
 #include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 namespace {
 
 constexpr wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -52,4 +52,4 @@ std::unique_ptr<Autostart> autostart_erzeugen(std::filesystem::path programm) {
     return std::make_unique<RegistryAutostart>(std::move(programm));
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

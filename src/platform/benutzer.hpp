@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace qv::plattform {
+namespace qv::platform {
 
 // A short text that tells this user apart from others on the machine (names per-user channels).
 std::string benutzerkennung();
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-namespace qv::plattform {
+namespace qv::platform {
 
 std::string benutzerkennung() { return std::to_string(::getuid()); }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace qv::plattform {
+namespace qv::platform {
 
 std::string benutzerkennung() {
     // Named pipes are visible machine-wide; the session id and user name keep users apart.
@@ -14,4 +14,4 @@ std::string benutzerkennung() {
     return std::to_string(sitzung) + "-" + name;
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

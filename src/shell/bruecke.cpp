@@ -66,7 +66,7 @@ std::string brueckenskript(std::string_view name) {
     };
     for (const auto& f : facilities) {
         if (f.name != name) continue;
-        QString skript = datei_lesen(QStringLiteral(":/qv/skripte/facility.js"));
+        QString skript = datei_lesen(QStringLiteral(":/qv/skripte/einrichtung.js"));
         skript.replace(QStringLiteral("/*MITGLIED*/"), QStringLiteral("'%1'").arg(QLatin1String(f.mitglied)));
         skript.replace(QStringLiteral("/*FAMILIE*/"), QStringLiteral("'%1'").arg(QLatin1String(f.familie)));
         skript.replace(QStringLiteral("/*BEFEHLE*/"), QLatin1String(f.befehle));

@@ -24,7 +24,7 @@ QString Einzelinstanz::kanalname() {
     const QString vorgabe = qEnvironmentVariable("QV_INSTANZ_NAME");
     if (!vorgabe.isEmpty()) return vorgabe;
     return QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())) + "-" +
-           QString::fromStdString(plattform::benutzerkennung());
+           QString::fromStdString(platform::benutzerkennung());
 }
 
 Einzelinstanz::Einzelinstanz(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {

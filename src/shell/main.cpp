@@ -6,19 +6,14 @@
 
 #include "core/identitaet.hpp"
 #include "core/kontext.hpp"
+#include "platform/stapelthread.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
+#include "shell/dienste.hpp"
 #include "shell/einrichten.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/neustart.hpp"
 #include "shell/schema.hpp"
-
-namespace {
-
-// The exit status of every fatal end.
-constexpr int kFatal = 101;
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace qv;
@@ -29,10 +24,10 @@ int main(int argc, char** argv) {
 
     // The identity and configuration are built on a thread with an 8 MiB stack; nothing else runs
     // meanwhile. Its failures (thread or context) are one line and the fatal status.
-    auto kontext = kontext_auf_thread_erzeugen(&shell::brueckenskript);
+    auto kontext = kontext_auf_thread_erzeugen(&platform::auf_eigenem_thread, &shell::brueckenskript);
     if (!kontext) {
         std::cerr << kontext.fehler() << std::endl;
-        return kFatal;
+        return shell::kFatal;
     }
 
     int code = 0;
@@ -53,7 +48,7 @@ int main(int argc, char** argv) {
         const auto rolle = instanz.beanspruchen();
         if (!rolle) {
             std::cerr << "Quorvalent-App konnte nicht starten: " << rolle.fehler() << std::endl;
-            return kFatal;
+            return shell::kFatal;
         }
         if (rolle.wert() == shell::Einzelinstanz::Rolle::zweite) return 0;
 
@@ -61,7 +56,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &app, [&app] {
             if (const Status s = shell::einrichten(app); !s) {
                 std::cerr << "Failed to setup app: error encountered during setup hook: " << s.fehler() << std::endl;
-                QCoreApplication::exit(kFatal);
+                QCoreApplication::exit(shell::kFatal);
             }
         });
         code = QApplication::exec();

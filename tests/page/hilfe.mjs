@@ -51,6 +51,8 @@ export async function seiteLaden(u, opt = {}) {
   await page.addInitScript(({ basis, speicher }) => {
     if (window !== window.top) return;
     if (basis !== null) window.__QV_BASIS__ = basis;
+    // The views script's test hook: it hands its private helpers to this object.
+    window.__QV_TESTHILFEN__ = {};
     if (sessionStorage.getItem('qv_test_gesaet')) return;
     sessionStorage.setItem('qv_test_gesaet', '1');
     for (const [k, v] of Object.entries(speicher)) localStorage.setItem(k, v);

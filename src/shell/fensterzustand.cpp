@@ -1,4 +1,4 @@
-#include "shell/fensterstatus.hpp"
+#include "shell/fensterzustand.hpp"
 
 #include <QGuiApplication>
 #include <QScreen>
