@@ -3,7 +3,9 @@
    `backend` sind false, jede Anfrage liefert null. Schalter (gelesen bei jedem `init`):
    window.__DEMO_API oder localStorage "demo_api" mit
      "live" — beide Flags true, Anfragen liefern feste Demo-Antworten;
-     "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten). */
+     "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten).
+   Dazu window.__DEMO_CHART_MS oder localStorage "demo_chart_ms": `chart` antwortet erst nach
+   so vielen Millisekunden (eine langsame Verbindung). */
 (function () {
   "use strict";
 
@@ -18,6 +20,16 @@
   }
 
   var modus = "aus";
+  var chartVerzug = 0;
+
+  function chartVerzugLesen() {
+    var v = window.__DEMO_CHART_MS;
+    if (v === undefined || v === null) {
+      try { v = window.localStorage.getItem("demo_chart_ms"); } catch (e) { v = null; }
+    }
+    var ms = Number(v);
+    return isFinite(ms) && ms > 0 ? Math.min(ms, 60000) : 0;
+  }
 
   function daten() { return window.DATEN || {}; }
 
@@ -86,6 +98,7 @@
     backend: false,
     init: function () {
       modus = modusLesen();
+      chartVerzug = chartVerzugLesen();
       this.live = modus !== "aus";
       this.backend = modus !== "aus";
       return Promise.resolve(this.live);
@@ -101,7 +114,11 @@
       });
     },
     chart: function (symbol) {
-      return antwort(function () { return liveVerlauf(String(symbol)); });
+      var jetzt = antwort(function () { return liveVerlauf(String(symbol)); });
+      if (!chartVerzug) return jetzt;
+      return jetzt.then(function (wert) {
+        return new Promise(function (fertig) { setTimeout(function () { fertig(wert); }, chartVerzug); });
+      });
     },
     feargreed: function () {
       return antwort(function () { return { wert: 64, label: "Gier", wert_vor_7t: 51, stand: "live" }; });
