@@ -98,3 +98,4 @@ export function feedDokument(anzahl, { build = 'abcdef123456', neuestesDatei } =
     hinweis: 'Hinweis',
   };
 }
+
