@@ -40,12 +40,12 @@ public:
     std::optional<std::string> fehler;
 };
 
-// The watcher's own client settings, with a total time-out short enough for a test to wait out.
+// The watcher's own client; the time-out tests give it a total short enough to wait out.
 constexpr std::chrono::milliseconds kKurzerTimeout{1500};
 
-qv::HttpKlient klient() {
+qv::HttpKlient klient(std::optional<std::chrono::milliseconds> gesamt_timeout = std::nullopt) {
     qv::HttpOptionen o = qv::feed_klient_optionen();
-    o.gesamt_timeout = kKurzerTimeout;
+    if (gesamt_timeout) o.gesamt_timeout = *gesamt_timeout;
     return qv::HttpKlient::erzeugen(o).wert();
 }
 
@@ -200,7 +200,7 @@ void langsamer_server(bool tropft) {
             bis_client_aufgibt(s);
         }
     });
-    auto k = klient();
+    auto k = klient(kKurzerTimeout);
     std::optional<std::string> etag;
     const auto start = std::chrono::steady_clock::now();
     const auto abruf = qv::feed_abrufen(k, server.url("/daten/feed.json"), etag);
