@@ -1,6 +1,5 @@
 #include "core/atomar.hpp"
 
-
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -28,7 +27,8 @@ fs::path::string_type temp_praefix(const fs::path& echt) {
 fs::path temp_name(const fs::path& echt) {
     static std::atomic<unsigned> zaehler{0};
     fs::path p = echt.parent_path();
-    p /= temp_praefix(echt) + fs::path(std::to_string(platform::prozess_kennung()) + "-" + std::to_string(zaehler++)).native();
+    p /= temp_praefix(echt) +
+         fs::path(std::to_string(platform::prozess_kennung()) + "-" + std::to_string(zaehler++)).native();
     return p;
 }
 

@@ -19,18 +19,23 @@ namespace qv {
 
 std::string_view inhaltstyp(std::string_view relativer_pfad) {
     const auto punkt = relativer_pfad.rfind('.');
-    const std::string_view endung =
-        punkt == std::string_view::npos ? relativer_pfad : relativer_pfad.substr(punkt + 1);
+    const std::string_view endung = punkt == std::string_view::npos ? relativer_pfad : relativer_pfad.substr(punkt + 1);
     struct Eintrag {
         std::string_view endung, typ;
     };
     static constexpr Eintrag tabelle[] = {
-        {"js", "text/javascript; charset=utf-8"},   {"css", "text/css; charset=utf-8"},
-        {"html", "text/html; charset=utf-8"},       {"json", "application/json; charset=utf-8"},
-        {"txt", "text/plain; charset=utf-8"},       {"ico", "image/x-icon"},
-        {"woff2", "font/woff2"},                    {"png", "image/png"},
-        {"jpg", "image/jpeg"},                      {"jpeg", "image/jpeg"},
-        {"svg", "image/svg+xml"},                   {"pdf", "application/pdf"},
+        {"js", "text/javascript; charset=utf-8"},
+        {"css", "text/css; charset=utf-8"},
+        {"html", "text/html; charset=utf-8"},
+        {"json", "application/json; charset=utf-8"},
+        {"txt", "text/plain; charset=utf-8"},
+        {"ico", "image/x-icon"},
+        {"woff2", "font/woff2"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"svg", "image/svg+xml"},
+        {"pdf", "application/pdf"},
     };
     for (const auto& e : tabelle)
         if (e.endung == endung) return e.typ;
@@ -59,8 +64,7 @@ void kopf_setzen(MHD_Response* antwort, const char* name, const char* wert) {
 }
 
 const std::string& server_kennung() {
-    static const std::string kennung =
-        std::string(identitaet::kProduktName) + "/" + std::string(identitaet::kVersion);
+    static const std::string kennung = std::string(identitaet::kProduktName) + "/" + std::string(identitaet::kVersion);
     return kennung;
 }
 
@@ -134,8 +138,8 @@ namespace {
 
 // Any method gets the answer of GET; a request body is read and dropped so the connection
 // stays usable. The answer goes out on the call after the body, as the library expects.
-MHD_Result anfrage(void* cls, MHD_Connection* verbindung, const char* ziel, const char*, const char*,
-                   const char*, size_t* upload_groesse, void** zustand) {
+MHD_Result anfrage(void* cls, MHD_Connection* verbindung, const char* ziel, const char*, const char*, const char*,
+                   size_t* upload_groesse, void** zustand) {
     static int gesehen;
     if (*zustand == nullptr) {
         *zustand = &gesehen;
@@ -178,7 +182,8 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
         {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<std::intptr_t>(&nicht_dekodieren), nullptr},
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<std::intptr_t>(&protokollieren), &impl->protokoll},
     };
-    if (const auto grenze = platform::verbindungsgrenze()) optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
+    if (const auto grenze = platform::verbindungsgrenze())
+        optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
     optionen.push_back({MHD_OPTION_END, 0, nullptr});
 
     impl->daemon = MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr, &anfrage,
@@ -195,7 +200,8 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
 
 void lokaler_server(const std::string& ordner, std::uint16_t port) {
     auto melden = [port](const std::string& text) {
-        std::cerr << ("Eingebauter Server startet nicht (Port " + std::to_string(port) + "): " + text + '\n') << std::flush;
+        std::cerr << ("Eingebauter Server startet nicht (Port " + std::to_string(port) + "): " + text + '\n')
+                  << std::flush;
     };
     if (port == 0) {
         melden("Port 0 ist kein fester Port");

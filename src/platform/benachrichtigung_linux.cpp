@@ -47,6 +47,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Benachrichtiger> benachrichtiger_erzeugen(TrayMeldung) { return std::make_unique<DbusBenachrichtiger>(); }
+std::unique_ptr<Benachrichtiger> benachrichtiger_erzeugen(TrayMeldung) {
+    return std::make_unique<DbusBenachrichtiger>();
+}
 
 }  // namespace qv::platform

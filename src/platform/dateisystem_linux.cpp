@@ -27,13 +27,13 @@ bool prozess_lebt(unsigned long kennung) {
 }
 
 Status datei_ersetzen(const fs::path& echt, const fs::path& temp, std::string_view inhalt,
-                std::optional<fs::perms> rechte) {
+                      std::optional<fs::perms> rechte) {
     // The replacement keeps the mode of the file it replaces (a private 0600 stays private); until
     // the mode is set the temporary file is readable by its owner only.
     std::optional<mode_t> modus;
     if (rechte) {
         modus = static_cast<mode_t>(*rechte) & 07777;
-    } else if (struct stat alt {}; ::stat(echt.c_str(), &alt) == 0 && S_ISREG(alt.st_mode)) {
+    } else if (struct stat alt{}; ::stat(echt.c_str(), &alt) == 0 && S_ISREG(alt.st_mode)) {
         modus = alt.st_mode & 07777;
     }
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus ? 0600 : 0666);

@@ -65,7 +65,6 @@ public:
     void fensterzustand_sichern(bool abschliessend = false);
 
 private:
-
     AppKontext kontext_;
     Einzelinstanz& instanz_;
     std::unique_ptr<Autostart> autostart_;

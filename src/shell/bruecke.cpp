@@ -34,9 +34,9 @@ QVariantMap Bruecke::aufruf(const QString& befehl, const QString& argumente) {
         app_.befehlsumgebung(), [this](std::string_view familie, std::string_view befehl_, std::string_view fenster) {
             return app_.erlaubt(familie, befehl_, fenster);
         });
-    const char* art = antwort.art == BefehlsAntwort::Art::wert     ? "wert"
+    const char* art = antwort.art == BefehlsAntwort::Art::wert    ? "wert"
                       : antwort.art == BefehlsAntwort::Art::keine ? "keine"
-                                                                   : "fehler";
+                                                                  : "fehler";
     return {{"art", QString::fromLatin1(art)}, {"text", QString::fromStdString(antwort.text)}};
 }
 

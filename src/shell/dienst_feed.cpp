@@ -45,8 +45,7 @@ void feed_watcher_starten(Anwendung& app, const std::string& basis, std::uint64_
                      [dienst] { dienst->wecker.stoppen(); });
     dienst_thread_starten([dienst, basis, poll_sekunden] {
         FeedUmgebung umgebung{*dienst->benachrichtiger, [] { return status_pfad(platform::konfigordner()); },
-                              [&](std::chrono::seconds dauer) { return dienst->wecker.schlafen(dauer); },
-                              std::cerr};
+                              [&](std::chrono::seconds dauer) { return dienst->wecker.schlafen(dauer); }, std::cerr};
         feed_ueberwachen(basis, poll_sekunden, umgebung);
     });
 }

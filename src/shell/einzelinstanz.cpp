@@ -62,7 +62,8 @@ Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
     }
     // Nobody of ours answers: a socket left by a killed instance is stale.
     QLocalServer::removeServer(kanal);
-    if (!server_.listen(kanal)) return Fehler{"Einzelinstanz " + kanal.toStdString() + ": " + server_.errorString().toStdString()};
+    if (!server_.listen(kanal))
+        return Fehler{"Einzelinstanz " + kanal.toStdString() + ": " + server_.errorString().toStdString()};
     return Rolle::erste;
 }
 

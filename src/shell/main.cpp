@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     QStringList argumente;
     {
         QApplication qapp(argc, argv);
-        QCoreApplication::setApplicationName(QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
+        QCoreApplication::setApplicationName(
+            QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
         QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
         // Closing a dialog while the window is hidden must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);

@@ -37,8 +37,8 @@ TEST(AutostartRegel, AlleSechsFaelle) {
         bool wunsch;
         std::vector<std::string> aufrufe;
     } faelle[] = {
-        {true, true, {}},          {true, false, {"aus"}},       {false, true, {"an"}},
-        {false, false, {}},        {std::nullopt, true, {"an"}}, {std::nullopt, false, {}},
+        {true, true, {}},   {true, false, {"aus"}},       {false, true, {"an"}},
+        {false, false, {}}, {std::nullopt, true, {"an"}}, {std::nullopt, false, {}},
     };
     for (const auto& f : faelle) {
         FakeAutostart a;

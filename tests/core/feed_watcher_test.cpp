@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +23,8 @@ using testnetz::SkriptServer;
 namespace {
 
 constexpr const char* kFeedDaily =
-    "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"2026-03-01-daily.html\",\"schlagzeile\":\"Zinsen <fallen> & mehr\"}}";
+    "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"2026-03-01-daily.html\",\"schlagzeile\":\"Zinsen <fallen> & "
+    "mehr\"}}";
 
 struct Notiz {
     std::string titel, text;
@@ -137,7 +138,8 @@ TEST(FeedAbrufen, RedirectsUpToTen) {
     for (const int umleitungen : {10, 11}) {
         SkriptServer server([&](int n, const std::string&, int s) {
             if (n < umleitungen)
-                testnetz::alles_senden(s, testnetz::antwort(302, "Found", {"Location: /r" + std::to_string(n + 1)}, ""));
+                testnetz::alles_senden(s,
+                                       testnetz::antwort(302, "Found", {"Location: /r" + std::to_string(n + 1)}, ""));
             else
                 testnetz::alles_senden(s, testnetz::antwort(200, "OK", {}, kFeedDaily));
         });
@@ -235,9 +237,7 @@ protected:
         });
         zustand_.url = server_->url("/daten/feed.json");
     }
-    void TearDown() override {
-        server_.reset();
-    }
+    void TearDown() override { server_.reset(); }
     void feed(std::string text, std::vector<std::string> kopf = {}, bool nicht_geaendert = false) {
         std::lock_guard l(mutex_);
         feed_ = std::move(text);
@@ -297,8 +297,14 @@ TEST_F(FeedZyklusTest, EqualStatusIsNeitherAnnouncedNorRewritten) {
 }
 
 TEST_F(FeedZyklusTest, UnusableStatusFilesCountAsNothingAnnounced) {
-    const std::string faelle[] = {"{}", "{\"letzte_datei\": null}", "", "{kaputt", "\xEF\xBB\xBF{}", "5",
-                                  "{\"letzte_datei\": \"\xFF\"}", "{\n  \"letzte_datei\": \"alt.html\"\n}"};
+    const std::string faelle[] = {"{}",
+                                  "{\"letzte_datei\": null}",
+                                  "",
+                                  "{kaputt",
+                                  "\xEF\xBB\xBF{}",
+                                  "5",
+                                  "{\"letzte_datei\": \"\xFF\"}",
+                                  "{\n  \"letzte_datei\": \"alt.html\"\n}"};
     for (const auto& text : faelle) {
         status_schreiben(text);
         benachrichtiger_.notizen.clear();
@@ -440,8 +446,8 @@ TEST(FeedUeberwachen, WaitIsClampedAndFollowsEachCycle) {
         ++abrufe;
         testnetz::alles_senden(s, testnetz::antwort(200, "OK", {}, "{}"));
     });
-    const std::pair<std::uint64_t, std::int64_t> faelle[] = {
-        {0, 30}, {29, 30}, {30, 30}, {31, 31}, {3600, 3600}, {3601, 3600}, {UINT64_MAX, 3600}};
+    const std::pair<std::uint64_t, std::int64_t> faelle[] = {{0, 30},      {29, 30},     {30, 30},          {31, 31},
+                                                             {3600, 3600}, {3601, 3600}, {UINT64_MAX, 3600}};
     for (const auto& [poll, sekunden] : faelle) {
         FakeBenachrichtiger b;
         std::ostringstream fehler;

@@ -160,9 +160,8 @@ TEST(KontextThread, LaeuferBautDenKontextUndGibtSeineFehlerWeiter) {
         arbeit();
         return Status::erfolg();
     };
-    auto mit_ausnahme = kontext_auf_thread_erzeugen(sofort, [](std::string_view) -> std::string {
-        throw std::runtime_error("kaputt");
-    });
+    auto mit_ausnahme = kontext_auf_thread_erzeugen(
+        sofort, [](std::string_view) -> std::string { throw std::runtime_error("kaputt"); });
     EXPECT_EQ(mit_ausnahme.fehler(), "building the application context failed: kaputt");
 }
 
