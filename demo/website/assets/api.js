@@ -3,7 +3,9 @@
    `backend` sind false, jede Anfrage liefert null. Schalter (gelesen bei jedem `init`):
    window.__DEMO_API oder localStorage "demo_api" mit
      "live" — beide Flags true, Anfragen liefern feste Demo-Antworten;
-     "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten). */
+     "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten).
+   window.__DEMO_CHART_MS oder localStorage "demo_chart_ms": Millisekunden, um die jede
+   Antwort von `chart` später kommt (langsames Backend). */
 (function () {
   "use strict";
 
@@ -18,6 +20,16 @@
   }
 
   var modus = "aus";
+  var chartVerzoegerung = 0;
+
+  function verzoegerungLesen() {
+    var v = window.__DEMO_CHART_MS;
+    if (v === undefined || v === null) {
+      try { v = window.localStorage.getItem("demo_chart_ms"); } catch (e) { v = null; }
+    }
+    var ms = Number(v);
+    return isFinite(ms) && ms > 0 ? ms : 0;
+  }
 
   function daten() { return window.DATEN || {}; }
 
@@ -86,6 +98,7 @@
     backend: false,
     init: function () {
       modus = modusLesen();
+      chartVerzoegerung = verzoegerungLesen();
       this.live = modus !== "aus";
       this.backend = modus !== "aus";
       return Promise.resolve(this.live);
@@ -101,7 +114,9 @@
       });
     },
     chart: function (symbol) {
-      return antwort(function () { return liveVerlauf(String(symbol)); });
+      var ergebnis = antwort(function () { return liveVerlauf(String(symbol)); });
+      if (!chartVerzoegerung) return ergebnis;
+      return new Promise(function (fertig) { setTimeout(fertig, chartVerzoegerung); }).then(function () { return ergebnis; });
     },
     feargreed: function () {
       return antwort(function () { return { wert: 64, label: "Gier", wert_vor_7t: 51, stand: "live" }; });
