@@ -228,6 +228,103 @@
 
   // ---------- Shared view state: chart and Fear & Greed caches, signals ----------
 
+  // Price histories keyed by symbol + '|max'. Only real histories go in and none
+  // leaves before the page is loaded again, so each symbol is fetched once.
+  const chartCache = new Map();
+
+  function chartSchluessel(symbol) {
+    return String(symbol) + '|max';
+  }
+
+  // An answer of API.chart counts as a history only with more than one value.
+  function istHistorie(antwort) {
+    return !!antwort && typeof antwort === 'object' && Array.isArray(antwort.werte) && antwort.werte.length > 1;
+  }
+
+  // The first live Fear & Greed reading that was not null; it is never replaced.
+  let fgCache = null;
+
+  // The reading every view shows: the live one once it came, else the export's.
+  function fgLesung() {
+    if (fgCache) return fgCache;
+    const btc = D().bitcoin;
+    return btc && btc.fg && typeof btc.fg === 'object' ? btc.fg : null;
+  }
+
+  // The red-to-green bar with its marker at the value, held inside the bar.
+  function fgSkala(wert) {
+    const balken = neu('div', 'a-fg-balken');
+    const marke = neu('span', 'a-fg-marke');
+    const zahl = typeof wert === 'number' ? wert : Number(wert);
+    const p = Number.isFinite(zahl) ? Math.min(100, Math.max(0, zahl)) : 0;
+    marke.style.left = p + '%';
+    balken.appendChild(marke);
+    return balken;
+  }
+
+  // Editorial order of the signal categories; anything else ranks after them.
+  const SIGNAL_ORDNUNG = Object.freeze({
+    markt: 0,
+    sektor: 1,
+    these: 2,
+    termine: 3,
+    watchlist: 4,
+    hotstock: 5,
+  });
+
+  function signalRang(kategorie) {
+    return typeof kategorie === 'string' && Object.prototype.hasOwnProperty.call(SIGNAL_ORDNUNG, kategorie)
+      ? SIGNAL_ORDNUNG[kategorie] : 9;
+  }
+
+  // A sorted copy; the sort is stable, so one category keeps the export's order.
+  function signaleSortiert(liste) {
+    if (!Array.isArray(liste)) return [];
+    return liste
+      .filter(function (s) { return s !== null && typeof s === 'object'; })
+      .sort(function (a, b) { return signalRang(a.kategorie) - signalRang(b.kategorie); });
+  }
+
+  function signalZeile(signal) {
+    const s = signal || {};
+    const z = neu('div', 'a-zeile');
+    z.appendChild(neu('span', 'a-signal-punkt ' + (leer(s.schwere) ? 'info' : String(s.schwere))));
+    const haupt = neu('div', 'a-zeile-haupt');
+    haupt.appendChild(neu('div', 'a-zeile-name', leer(s.titel) ? '' : s.titel));
+    const sub = neu('div', 'a-zeile-sub', leer(s.text) ? '' : s.text);
+    sub.style.fontFamily = 'var(--sans)';
+    sub.style.whiteSpace = 'normal';
+    haupt.appendChild(sub);
+    z.appendChild(haupt);
+    return z;
+  }
+
+  // The day's change of a portfolio valuation in percent, measured against the
+  // value before the day's move; null (the "k. A." pill) when that value is not
+  // positive or a figure is missing, so no Infinity and no flipped sign.
+  function tagesAenderungPct(bewertung) {
+    const b = bewertung || {};
+    const gesamt = b.gesamt_eur;
+    const delta = b.tages_delta_eur;
+    if (!Number.isFinite(gesamt) || !Number.isFinite(delta)) return null;
+    const vorher = gesamt - delta;
+    if (!(vorher > 0)) return null;
+    return delta / vorher * 100;
+  }
+
+  // Views that draw charts sized to the window redraw once the size settles.
+  document.addEventListener('a-resize', function () {
+    try {
+      const ansicht = APP.zustand.ansicht;
+      if (ansicht === 'marktmap' || ansicht === 'bitcoin') {
+        const fn = APP.ansichten[ansicht];
+        if (typeof fn === 'function') fn();
+      }
+    } catch (e) {
+      console.error(e);
+    }
+  });
+
   // ---------- end: Shared view state: chart and Fear & Greed caches, signals ----------
 
   // ---------- Briefing card and the view ausgaben ----------
