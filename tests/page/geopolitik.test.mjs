@@ -64,7 +64,8 @@ async function inhalt(page) {
 const LEER = { titel: 'Lagebild', schlagzeile: null, punkte: null, hinweis: 'Kein Geopolitik-Lagebild in der jüngsten Ausgabe (k. A.).', knopf: null, chips: null };
 
 test('Geopolitik: tiles, the first daily or weekly issue read exactly, Lagebild, side topics and themes', async () => {
-  u.web.regeln.set(INDEX, { body: { eintraege: [
+  let freigeben;
+  u.web.regeln.set(INDEX, { halten: new Promise((r) => { freigeben = r; }), body: { eintraege: [
     { edition: 'hotstocks', datum: '2026-07-11', datum_text: 'Samstag' },
     { edition: 'daily', datum: '2026-07-10', datum_text: 'Freitag, 10. Juli 2026' },
     { edition: 'weekly', datum: '2026-07-05', datum_text: 'Sonntag' },
@@ -79,6 +80,7 @@ test('Geopolitik: tiles, the first daily or weekly issue read exactly, Lagebild,
     ['US-Dollar-Index', '106,92', '+0,2\u00a0% · 1T'], ['Weizen', '552,25', '+1,5\u00a0% · 1T'],
   ]);
   assert.equal(await page.evaluate(() => document.querySelector('#geopolitik-wurzel .a-geo-inhalt .a-skelett').style.height), '180px');
+  freigeben();
 
   assert.deepEqual(await inhalt(page), [
     { titel: 'Lagebild · Freitag, 10. Juli 2026', schlagzeile: 'Frachtrouten <i>unter</i> Druck', punkte: LAGE.lagebild, hinweis: null, knopf: null, chips: null },
