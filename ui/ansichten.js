@@ -758,4 +758,141 @@
   APP.ansichten.portfolio = function () {};
 
   // ---------- end: Portfolio view and account card ----------
+
+  // ---------- Security pop-up ----------
+
+  // Fixed markup only: every data text is set afterwards as text.
+  const WERT_MODAL_HTML =
+    '<div class="a-modal-kopf">' +
+      '<div id="a-modal-logo" class="a-modal-logo"></div>' +
+      '<div class="a-modal-titel">' +
+        '<div><span class="a-modal-name"></span> <span class="a-modal-ticker mono"></span></div>' +
+        '<div class="a-modal-gruppe"></div>' +
+      '</div>' +
+      '<div class="a-modal-rechts">' +
+        '<div id="a-modal-kurs" class="a-modal-kurs mono"></div>' +
+        '<div id="a-modal-pill"></div>' +
+      '</div>' +
+    '</div>' +
+    '<div id="a-modal-chart" class="a-modal-chart"><div class="a-skelett a-modal-skelett"></div></div>' +
+    '<div id="a-modal-fuss" class="a-modal-fuss"></div>' +
+    '<div class="a-modal-aktionen">' +
+      '<button type="button" id="a-modal-kauf" class="a-knopf klein">Im Portfolio erfassen</button>' +
+    '</div>';
+
+  const NEU_KNOEPFE = ['pf2-neu', 'pf2-start-kauf', 'pf2-akt-neu'];
+
+  function kursIndexEintrag(ticker) {
+    const pf = window.PF;
+    if (!pf || typeof pf.kursIndex !== 'function' || ticker === undefined || ticker === null) return null;
+    const index = pf.kursIndex();
+    const schluessel = String(ticker).toUpperCase();
+    if (!index || !Object.prototype.hasOwnProperty.call(index, schluessel)) return null;
+    const info = index[schluessel];
+    return info && typeof info === 'object' ? info : null;
+  }
+
+  function imPortfolioErfassen(ticker) {
+    const h = H();
+    if (h && typeof h.modalZu === 'function') h.modalZu();
+    APP.zustand.navAktiv = 'portfolio';
+    APP.zustand.pfTabWunsch = 'uebersicht';
+    APP.ansichtZeigen('portfolio');
+    setTimeout(function () {
+      let neuKnopf = null;
+      for (let i = 0; i < NEU_KNOEPFE.length && !neuKnopf; i += 1) neuKnopf = el(NEU_KNOEPFE[i]);
+      if (!neuKnopf) return;
+      neuKnopf.click();
+      const feld = el('dlg-ticker');
+      if (!feld) return;
+      feld.value = ticker;
+      feld.dispatchEvent(new Event('change', { bubbles: true }));
+    }, 220);
+  }
+
+  function liveChart(ticker) {
+    const api = window.API;
+    if (!api || !(api.backend || api.live) || typeof api.chart !== 'function') return Promise.resolve(null);
+    try {
+      return Promise.resolve(api.chart(ticker, 'max')).catch(function () { return null; });
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+  }
+
+  // An answer that comes after the pop-up was closed or replaced finds its holder gone or
+  // hidden and draws nothing.
+  function modalChartZeichnen(halter, fuss, antwort, info, w) {
+    if (!halter.isConnected || halter.getClientRects().length === 0) return;
+    const charts = window.CHARTS;
+    try {
+      if (antwort && Array.isArray(antwort.werte) && antwort.werte.length > 1) {
+        const waehrung = antwort.waehrung || (info && info.waehrung) || 'USD';
+        const geld = H().chartGeld(antwort.werte, waehrung);
+        halter.textContent = '';
+        charts.linie(halter, {
+          daten: antwort.daten,
+          werte: geld.werte,
+          dezimalen: 2,
+          einheit: geld.einheit,
+          start_bereich: '1J',
+          hoehe: 230,
+        });
+        return;
+      }
+      if (w && Array.isArray(w.spark_30t) && w.spark_30t.length > 1) {
+        halter.textContent = '';
+        charts.linie(halter, { daten: null, werte: w.spark_30t, dezimalen: 2, bereiche: false, hoehe: 200 });
+        fuss.textContent += ' · 30-Tage-Verlauf aus dem Tagesexport';
+        return;
+      }
+    } catch (e) {
+      console.error(e);
+    }
+    halter.textContent = '';
+    halter.appendChild(leerHinweis('Kein Kursverlauf verfügbar (k. A.).'));
+  }
+
+  APP.wertModal = function (ticker) {
+    const h = H();
+    if (!h || typeof h.modal !== 'function') return;
+    const info = kursIndexEintrag(ticker);
+    const w = findeWert(ticker);
+    const tickerText = ticker === undefined || ticker === null ? '' : String(ticker);
+    const name = !leer(info && info.name) ? info.name : !leer(w && w.name) ? w.name : tickerText;
+
+    const inhalt = h.modal(WERT_MODAL_HTML);
+    if (!inhalt) return;
+    const teil = function (auswahl) { return inhalt.querySelector(auswahl); };
+
+    teil('.a-modal-name').textContent = String(name);
+    teil('.a-modal-ticker').textContent = tickerText;
+    const gruppe = info ? (!leer(info.gruppe) ? info.gruppe : !leer(info.sektor) ? info.sektor : '') : '';
+    teil('.a-modal-gruppe').textContent = String(gruppe);
+
+    const logoPfad = info && !leer(info.logo) ? info.logo : w && !leer(w.logo) ? w.logo : null;
+    teil('#a-modal-logo').appendChild(APP.logoElement(ticker, false, logoPfad));
+
+    const kurs = teil('#a-modal-kurs');
+    if (info && info.kurs !== undefined && info.kurs !== null) {
+      kurs.innerHTML = h.preisHTML(info.kurs, info.waehrung || 'USD', 2);
+    } else {
+      kurs.textContent = 'k. A.';
+    }
+    teil('#a-modal-pill').appendChild(APP.pill(info ? info.delta_1t_pct : null, '1T'));
+
+    const fuss = teil('#a-modal-fuss');
+    fuss.textContent = info && !leer(info.stand)
+      ? 'Stand ' + h.datumDe(info.stand) + ' · Quelle: ' + (info.quelle === 'live' ? 'Live-API' : 'Tagesexport')
+      : '';
+
+    teil('#a-modal-kauf').addEventListener('click', function () { imPortfolioErfassen(ticker); });
+
+    const halter = teil('#a-modal-chart');
+    liveChart(ticker).then(function (antwort) {
+      modalChartZeichnen(halter, fuss, antwort, info, w);
+    });
+  };
+
+  // ---------- end: Security pop-up ----------
 })();

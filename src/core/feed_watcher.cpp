@@ -1,11 +1,9 @@
 #include "core/feed_watcher.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "core/atomar.hpp"
+#include "core/datei.hpp"
 
 namespace qv {
 namespace {
@@ -24,22 +22,14 @@ std::string status_text(long status) {
     return "HTTP " + std::to_string(status) + " " + (grund ? std::string(*grund) : "<unknown status code>");
 }
 
-std::optional<std::string> datei_lesen(const std::filesystem::path& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein) return std::nullopt;
-    std::ostringstream inhalt;
-    inhalt << ein.rdbuf();
-    if (ein.bad()) return std::nullopt;
-    return std::move(inhalt).str();
-}
-
 // The last announced `datei`, or nothing for any reason at all.
 std::optional<std::string> letzte_datei(const FeedUmgebung& umgebung) {
     const auto pfad = umgebung.status_pfad();
     if (!pfad) return std::nullopt;
-    const auto text = datei_lesen(*pfad);
-    if (!text || !strikt::ist_utf8(*text)) return std::nullopt;
-    auto status = app_status_lesen(*text);
+    temp_reste_entfernen(*pfad);
+    std::string text;
+    if (datei_lesen(*pfad, text) != Lesestand::gelesen || !strikt::ist_utf8(text)) return std::nullopt;
+    auto status = app_status_lesen(text);
     if (!status) return std::nullopt;
     return std::move(status).wert().letzte_datei;
 }

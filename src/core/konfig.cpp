@@ -1,11 +1,10 @@
 #include "core/konfig.hpp"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/atomar.hpp"
+#include "core/datei.hpp"
 #include "core/strikt_json.hpp"
 
 #ifndef QV_DEMO_WEBSITE
@@ -59,22 +58,6 @@ std::string als_objekt(const AppKonfig& k, std::string_view einzug, std::string_
     return aus;
 }
 
-enum class Lesestand { gelesen, fehlt, unlesbar };
-
-Lesestand datei_lesen(const std::filesystem::path& pfad, std::string& inhalt) {
-    std::error_code ec;
-    auto st = std::filesystem::status(pfad, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return Lesestand::fehlt;
-    if (ec || !std::filesystem::is_regular_file(st)) return Lesestand::unlesbar;
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein) return Lesestand::unlesbar;
-    std::ostringstream puffer;
-    puffer << ein.rdbuf();
-    if (ein.bad()) return Lesestand::unlesbar;
-    inhalt = std::move(puffer).str();
-    return Lesestand::gelesen;
-}
-
 }  // namespace
 
 AppKonfigFeld konfig_feld(std::string_view schluessel) {
@@ -112,6 +95,8 @@ AppKonfig konfig_laden(const std::optional<std::filesystem::path>& ordner, std::
     AppKonfig standard = konfig_standard();
     auto pfad = konfig_pfad(ordner);
     if (!pfad) return standard;
+    // A save that was killed halfway leaves its temporary file behind; nobody else would remove it.
+    temp_reste_entfernen(*pfad);
 
     std::string text;
     switch (datei_lesen(*pfad, text)) {

@@ -2,29 +2,30 @@
 
 #include <microhttpd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <future>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
-#include <system_error>
+#include <vector>
 
 #include "core/identitaet.hpp"
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace qv {
@@ -83,48 +84,67 @@ MHD_Response* leere_antwort() {
     return a;
 }
 
-// The whole file, or nothing for anything that is not a readable regular file.
+// An open regular file and its size at the moment of opening: the answer sends exactly that
+// many bytes straight from the descriptor, so no file is ever held in memory, however large.
+struct OffeneDatei {
+    int fd = -1;
+    std::uint64_t groesse = 0;
+};
+
 #if defined(_WIN32)
-std::optional<std::string> datei_lesen(const std::filesystem::path& pfad) {
-    std::error_code fehler;
-    if (!std::filesystem::is_regular_file(pfad, fehler)) return std::nullopt;
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein) return std::nullopt;
-    std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-    if (ein.bad()) return std::nullopt;
-    return inhalt;
+std::optional<OffeneDatei> datei_oeffnen(const std::filesystem::path& pfad) {
+    const int fd = ::_wopen(pfad.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) return std::nullopt;
+    struct _stat64 info {};
+    if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0) {
+        ::_close(fd);
+        return std::nullopt;
+    }
+    return OffeneDatei{fd, static_cast<std::uint64_t>(info.st_size)};
 }
+void datei_schliessen(int fd) { ::_close(fd); }
 #else
-std::optional<std::string> datei_lesen(const std::filesystem::path& pfad) {
+std::optional<OffeneDatei> datei_oeffnen(const std::filesystem::path& pfad) {
     // Opening without blocking and checking the type before reading keeps a named pipe in the
     // folder from stalling every other client.
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    std::optional<std::string> inhalt;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string puffer(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        std::size_t gelesen = 0;
-        for (;;) {
-            // A file that grew since fstat is read to its end as well.
-            if (gelesen == puffer.size()) puffer.resize(puffer.size() * 2);
-            const ssize_t n = ::read(fd, puffer.data() + gelesen, puffer.size() - gelesen);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            if (n == 0) {
-                puffer.resize(gelesen);
-                inhalt = std::move(puffer);
-                break;
-            }
-            gelesen += static_cast<std::size_t>(n);
-        }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        return std::nullopt;
     }
-    ::close(fd);
-    return inhalt;
+    return OffeneDatei{fd, static_cast<std::uint64_t>(info.st_size)};
 }
+void datei_schliessen(int fd) { ::close(fd); }
 #endif
 
-void rumpf_freigeben(void* cls) { delete static_cast<std::string*>(cls); }
+// How many connections may be open at once. Idle clients each hold a descriptor, so the soft
+// descriptor limit is raised as far as the system allows, and a reserve stays for the rest of the
+// application (its web view among them).
+std::optional<unsigned> verbindungsgrenze() {
+#if defined(_WIN32)
+    return std::nullopt;  // the library's own bound
+#else
+    rlimit grenze{};
+    if (::getrlimit(RLIMIT_NOFILE, &grenze) != 0) return std::nullopt;
+    if (grenze.rlim_cur < grenze.rlim_max) {
+        rlimit hoeher = grenze;
+        hoeher.rlim_cur = grenze.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &hoeher) == 0) grenze = hoeher;
+    }
+    constexpr rlim_t kReserve = 256;
+    constexpr rlim_t kHoechstens = 65536;
+    if (grenze.rlim_cur == RLIM_INFINITY || grenze.rlim_cur > kHoechstens + kReserve) return kHoechstens;
+    if (grenze.rlim_cur <= 2 * kReserve) return static_cast<unsigned>(grenze.rlim_cur / 2);
+    return static_cast<unsigned>(grenze.rlim_cur - kReserve);
+#endif
+}
+
+struct AntwortLoeschen {
+    void operator()(MHD_Response* a) const { MHD_destroy_response(a); }
+};
+using AntwortZeiger = std::unique_ptr<MHD_Response, AntwortLoeschen>;
 
 // The library decodes percent-escapes by default; the folder is addressed byte for byte.
 size_t nicht_dekodieren(void*, MHD_Connection*, char* text) { return std::strlen(text); }
@@ -162,24 +182,21 @@ struct LokalerServer::Impl {
         const Zielpruefung pruefung = ziel_pruefen(ziel);
         if (pruefung.art == Zielpruefung::Art::Verboten)
             return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
-        std::optional<std::string> inhalt;
-        if (pruefung.art == Zielpruefung::Art::Datei) inhalt = datei_lesen(ordner / pruefung.relativ);
-        if (!inhalt) return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
+        std::optional<OffeneDatei> datei;
+        if (pruefung.art == Zielpruefung::Art::Datei) datei = datei_oeffnen(ordner / pruefung.relativ);
+        if (!datei) return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
 
-        auto* rumpf = new std::string(std::move(*inhalt));
-        MHD_Response* antwort = MHD_create_response_from_buffer_with_free_callback_cls(
-            rumpf->size(), rumpf->data(), &rumpf_freigeben, rumpf);
-        if (antwort == nullptr) {
-            delete rumpf;
-            return MHD_NO;
+        // From here on the answer owns the descriptor and closes it when the last byte is out.
+        AntwortZeiger antwort(MHD_create_response_from_fd64(datei->groesse, datei->fd));
+        if (!antwort) {
+            datei_schliessen(datei->fd);
+            return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
         }
-        kopf_setzen(antwort, MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
-        kopf_setzen(antwort, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(inhaltstyp(pruefung.relativ)).c_str());
-        kopf_setzen(antwort, MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, "*");
-        kopf_setzen(antwort, MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
-        const MHD_Result r = MHD_queue_response(verbindung, MHD_HTTP_OK, antwort);
-        MHD_destroy_response(antwort);
-        return r;
+        kopf_setzen(antwort.get(), MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
+        kopf_setzen(antwort.get(), MHD_HTTP_HEADER_CONTENT_TYPE, std::string(inhaltstyp(pruefung.relativ)).c_str());
+        kopf_setzen(antwort.get(), MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, "*");
+        kopf_setzen(antwort.get(), MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
+        return MHD_queue_response(verbindung, MHD_HTTP_OK, antwort.get());
     }
 };
 
@@ -198,7 +215,13 @@ MHD_Result anfrage(void* cls, MHD_Connection* verbindung, const char* ziel, cons
         *upload_groesse = 0;
         return MHD_YES;
     }
-    return static_cast<LokalerServer::Impl*>(cls)->antworten(verbindung, ziel);
+    auto* impl = static_cast<LokalerServer::Impl*>(cls);
+    // Nothing that goes wrong with one answer may reach the library's thread and end the process.
+    try {
+        return impl->antworten(verbindung, ziel);
+    } catch (...) {
+        return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, impl->nicht_gefunden);
+    }
 }
 
 }  // namespace
@@ -207,7 +230,8 @@ LokalerServer::LokalerServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 LokalerServer::~LokalerServer() = default;
 std::uint16_t LokalerServer::port() const { return impl_->port; }
 
-Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem::path ordner, std::uint16_t port) {
+Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem::path ordner, std::uint16_t port,
+                                                                std::chrono::seconds leerlauf) {
     auto impl = std::make_unique<Impl>();
     impl->ordner = std::move(ordner);
     impl->verboten = leere_antwort();
@@ -218,12 +242,17 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
     adresse.sin_port = htons(port);
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
-    impl->daemon = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr, &anfrage, impl.get(),
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&adresse),
-        MHD_OPTION_UNESCAPE_CALLBACK, &nicht_dekodieren, nullptr,
-        MHD_OPTION_EXTERNAL_LOGGER, &protokollieren, &impl->protokoll,
-        MHD_OPTION_END);
+    std::vector<MHD_OptionItem> optionen = {
+        {MHD_OPTION_SOCK_ADDR, 0, &adresse},
+        {MHD_OPTION_CONNECTION_TIMEOUT, std::max<std::intptr_t>(leerlauf.count(), 1), nullptr},
+        {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<std::intptr_t>(&nicht_dekodieren), nullptr},
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<std::intptr_t>(&protokollieren), &impl->protokoll},
+    };
+    if (const auto grenze = verbindungsgrenze()) optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
+    optionen.push_back({MHD_OPTION_END, 0, nullptr});
+
+    impl->daemon = MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr, &anfrage,
+                                    impl.get(), MHD_OPTION_ARRAY, optionen.data(), MHD_OPTION_END);
     if (impl->daemon == nullptr) {
         std::string text = impl->protokoll.letzte_meldung;
         if (text.empty()) text = "HTTP-Server nicht startbar";

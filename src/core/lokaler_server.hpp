@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,8 +27,13 @@ Zielpruefung ziel_pruefen(std::string_view ziel);
 // polling thread and calls the serving logic for one request at a time. Stops when destroyed.
 class LokalerServer final {
 public:
+    // A connection on which nothing moves for this long is closed, so idle clients cannot use up
+    // the connections; the web view simply opens a new one.
+    static constexpr std::chrono::seconds kLeerlauf{30};
+
     // Port 0 takes any free port (for tests); the service itself refuses it.
-    static Ergebnis<std::unique_ptr<LokalerServer>> starten(std::filesystem::path ordner, std::uint16_t port);
+    static Ergebnis<std::unique_ptr<LokalerServer>> starten(std::filesystem::path ordner, std::uint16_t port,
+                                                            std::chrono::seconds leerlauf = kLeerlauf);
 
     LokalerServer(const LokalerServer&) = delete;
     LokalerServer& operator=(const LokalerServer&) = delete;

@@ -4,10 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/atomar.hpp"
+#include "core/datei.hpp"
 #include "core/fensterzustand.hpp"
 
 namespace qv::shell {
@@ -22,10 +20,9 @@ std::optional<std::filesystem::path> datei(const std::optional<std::filesystem::
 }
 
 std::string lesen(const std::filesystem::path& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::ostringstream text;
-    text << ein.rdbuf();
-    return text.str();
+    std::string text;
+    (void)datei_lesen(pfad, text);
+    return text;
 }
 
 }  // namespace
@@ -33,6 +30,7 @@ std::string lesen(const std::filesystem::path& pfad) {
 void fensterzustand_wiederherstellen(QWidget& fenster, const std::optional<std::filesystem::path>& ordner,
                                      bool tray_verfuegbar) {
     const auto pfad = datei(ordner);
+    if (pfad) temp_reste_entfernen(*pfad);
     const auto zustand = pfad ? fensterzustand_lesen(lesen(*pfad), kLabel) : std::nullopt;
     if (!zustand) {
         fenster.show();

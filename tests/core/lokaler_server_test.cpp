@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -198,20 +199,130 @@ TEST_F(ServerTest, LargeFileIsSentWhole) {
     schreiben("gross.bin", gross);
     const auto a = hole("/gross.bin");
     EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.feld("Content-Length").value_or(""), std::to_string(gross.size()));
     EXPECT_EQ(a.rumpf, gross);
+}
+
+// Only the head of the answer: the client hangs up before the body.
+testnetz::Antwort nur_kopf(std::uint16_t port, const std::string& methode, const std::string& ziel) {
+    const int s = testnetz::verbinden(port);
+    if (s < 0) return {};
+    testnetz::alles_senden(s, methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    std::string roh;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    char puffer[4096];
+    while (roh.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < ende) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const auto n = ::recv(s, puffer, sizeof puffer, 0);
+        if (n <= 0) break;
+        roh.append(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(s);
+    return testnetz::zerlegen(roh);
+}
+
+// A file far larger than memory (sparse, so it costs no disk) is answered, not loaded: the server
+// stays up and goes on serving.
+TEST_F(ServerTest, FileLargerThanMemoryIsSentFromDisk) {
+    constexpr std::uint64_t k100GB = 100ULL << 30;
+    {
+        std::ofstream(ordner_ / "riesig.bin");
+    }
+    fs::resize_file(ordner_ / "riesig.bin", k100GB);
+    for (const char* methode : {"GET", "HEAD"}) {
+        const auto a = nur_kopf(server_->port(), methode, "/riesig.bin");
+        EXPECT_EQ(a.status, 200) << methode;
+        EXPECT_EQ(a.feld("Content-Length").value_or(""), std::to_string(k100GB)) << methode;
+        EXPECT_EQ(a.feld("Content-Type").value_or(""), "application/octet-stream") << methode;
+        EXPECT_EQ(a.feld("Access-Control-Allow-Origin").value_or(""), "*") << methode;
+        EXPECT_EQ(a.feld("Cache-Control").value_or(""), "no-cache") << methode;
+    }
+    // The first bytes arrive as they are on disk.
+    const int s = testnetz::verbinden(server_->port());
+    ASSERT_GE(s, 0);
+    testnetz::alles_senden(s, "GET /riesig.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+    std::string anfang;
+    char puffer[65536];
+    while (anfang.size() < 200000) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) break;
+        const auto n = ::recv(s, puffer, sizeof puffer, 0);
+        if (n <= 0) break;
+        anfang.append(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(s);
+    const auto kopfende = anfang.find("\r\n\r\n");
+    ASSERT_NE(kopfende, std::string::npos);
+    EXPECT_GT(anfang.size() - kopfende, 100000u);
+    EXPECT_EQ(anfang.find_first_not_of('\0', kopfende + 4), std::string::npos);
+
+    EXPECT_EQ(hole("/js").rumpf, "var x;");
+}
+
+TEST_F(ServerTest, EmptyFileIsAnEmptyAnswer) {
+    schreiben("leer.txt", "");
+    const auto a = hole("/leer.txt");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.rumpf, "");
+    EXPECT_EQ(a.feld("Content-Length").value_or(""), "0");
+    EXPECT_EQ(a.feld("Content-Type").value_or(""), "text/plain; charset=utf-8");
 }
 
 TEST_F(ServerTest, IdleClientsDoNotBlockOthers) {
     std::vector<int> still;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const int s = testnetz::verbinden(server_->port());
-        ASSERT_GE(s, 0);
+        ASSERT_GE(s, 0) << "connection " << i;
         still.push_back(s);
     }
     // One more that starts a request and never finishes it.
     testnetz::alles_senden(still.back(), "GET /index.html HTTP/1.1\r\nHo");
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(hole("/js").status, 200);
+    // A new client is answered at once, not after the idle ones give up.
+    for (int i = 0; i < 20; ++i) {
+        const int s = testnetz::verbinden(server_->port());
+        ASSERT_GE(s, 0);
+        testnetz::alles_senden(s, "GET /js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        const auto a = testnetz::zerlegen(testnetz::bis_ende_lesen(s, std::chrono::seconds(1)));
+        ::close(s);
+        EXPECT_EQ(a.status, 200) << "request " << i;
+        EXPECT_EQ(a.rumpf, "var x;") << "request " << i;
+    }
     for (int s : still) ::close(s);
+}
+
+// Whether the server closes the connection within `frist`.
+bool schliesst(int s, std::chrono::seconds frist) {
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    char puffer[4096];
+    while (std::chrono::steady_clock::now() < ende) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        if (::recv(s, puffer, sizeof puffer, 0) <= 0) return true;
+    }
+    return false;
+}
+
+TEST(LokalerServerLeerlauf, IdleConnectionsAreClosed) {
+    qv::test::Testordner t;
+    std::ofstream(t.pfad() / "index.html") << "x";
+    auto server = qv::LokalerServer::starten(t.pfad(), 0, std::chrono::seconds(1));
+    ASSERT_TRUE(server.ok()) << server.fehler();
+    const std::uint16_t port = server.wert()->port();
+
+    const int stumm = testnetz::verbinden(port);
+    const int halb = testnetz::verbinden(port);
+    const int bedient = testnetz::verbinden(port);
+    ASSERT_GE(stumm, 0);
+    ASSERT_GE(halb, 0);
+    ASSERT_GE(bedient, 0);
+    testnetz::alles_senden(halb, "GET /index.html HTTP/1.1\r\nHo");
+    testnetz::alles_senden(bedient, "GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(schliesst(stumm, std::chrono::seconds(10))) << "silent client";
+    EXPECT_TRUE(schliesst(halb, std::chrono::seconds(10))) << "half a request";
+    EXPECT_TRUE(schliesst(bedient, std::chrono::seconds(10))) << "kept alive after its answer";
+    for (int s : {stumm, halb, bedient}) ::close(s);
+    EXPECT_EQ(testnetz::anfragen(port, "GET", "/").rumpf, "x");
 }
 
 TEST(LokalerServerStart, HeldPortGivesTheStartLine) {

@@ -4,8 +4,8 @@
    window.__DEMO_API oder localStorage "demo_api" mit
      "live" — beide Flags true, Anfragen liefern feste Demo-Antworten;
      "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten).
-   window.__DEMO_CHART_MS oder localStorage "demo_chart_ms": Millisekunden, um die jede
-   Antwort von `chart` später kommt (langsames Backend). */
+   Dazu window.__DEMO_CHART_MS oder localStorage "demo_chart_ms": `chart` antwortet erst nach
+   so vielen Millisekunden (eine langsame Verbindung). */
 (function () {
   "use strict";
 
@@ -20,15 +20,15 @@
   }
 
   var modus = "aus";
-  var chartVerzoegerung = 0;
+  var chartVerzug = 0;
 
-  function verzoegerungLesen() {
+  function chartVerzugLesen() {
     var v = window.__DEMO_CHART_MS;
     if (v === undefined || v === null) {
       try { v = window.localStorage.getItem("demo_chart_ms"); } catch (e) { v = null; }
     }
     var ms = Number(v);
-    return isFinite(ms) && ms > 0 ? ms : 0;
+    return isFinite(ms) && ms > 0 ? Math.min(ms, 60000) : 0;
   }
 
   function daten() { return window.DATEN || {}; }
@@ -98,7 +98,7 @@
     backend: false,
     init: function () {
       modus = modusLesen();
-      chartVerzoegerung = verzoegerungLesen();
+      chartVerzug = chartVerzugLesen();
       this.live = modus !== "aus";
       this.backend = modus !== "aus";
       return Promise.resolve(this.live);
@@ -114,9 +114,11 @@
       });
     },
     chart: function (symbol) {
-      var ergebnis = antwort(function () { return liveVerlauf(String(symbol)); });
-      if (!chartVerzoegerung) return ergebnis;
-      return new Promise(function (fertig) { setTimeout(fertig, chartVerzoegerung); }).then(function () { return ergebnis; });
+      var jetzt = antwort(function () { return liveVerlauf(String(symbol)); });
+      if (!chartVerzug) return jetzt;
+      return jetzt.then(function (wert) {
+        return new Promise(function (fertig) { setTimeout(function () { fertig(wert); }, chartVerzug); });
+      });
     },
     feargreed: function () {
       return antwort(function () { return { wert: 64, label: "Gier", wert_vor_7t: 51, stand: "live" }; });

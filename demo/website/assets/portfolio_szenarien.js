@@ -1,6 +1,8 @@
 /* Szenarien und das Portfolio-Dashboard der Website (global `SEITEN.portfolio`).
    Das Dashboard zeichnet sich in #pf2-kopf: Kopf mit Summe, Reiter #pf2-tabs
-   (Knöpfe mit data-tab, der gezeigte mit Klasse "aktiv") und den Inhalt des Reiters. */
+   (Knöpfe mit data-tab, der gezeigte mit Klasse "aktiv") und den Inhalt des Reiters.
+   Schalter für Tests: window.__DEMO_PORTFOLIO oder localStorage "demo_portfolio" mit
+   "ohne_neu" — der Kopf zeigt keinen Knopf "+ Transaktion" (#pf2-neu). */
 (function () {
   "use strict";
   var PF = window.PF;
@@ -37,6 +39,14 @@
 
   function heute() { return new Date().toISOString().slice(0, 10); }
 
+  function ohneNeuKnopf() {
+    var m = window.__DEMO_PORTFOLIO;
+    if (typeof m !== "string") {
+      try { m = window.localStorage.getItem("demo_portfolio"); } catch (e) { m = null; }
+    }
+    return m === "ohne_neu";
+  }
+
   function kopfZeichnen(b, store) {
     var h = H();
     var summe = store.transaktionen.length && b.gesamt_eur !== null
@@ -48,7 +58,8 @@
     var reiter = REITER.map(function (r) {
       return '<button type="button" data-tab="' + r[0] + '"' + (r[0] === zustand.tab ? ' class="aktiv"' : "") + ">" + r[1] + "</button>";
     }).join("");
-    return '<div class="pf2-kopfzeile"><div>' + summe + '</div><button type="button" id="pf2-neu" class="pf2-knopf">+ Transaktion</button></div>' +
+    var neu = ohneNeuKnopf() ? "" : '<button type="button" id="pf2-neu" class="pf2-knopf">+ Transaktion</button>';
+    return '<div class="pf2-kopfzeile"><div>' + summe + "</div>" + neu + "</div>" +
       '<div id="pf2-tabs" class="pf2-tabs" role="tablist">' + reiter + '</div><div id="pf2-inhalt" class="pf2-inhalt"></div>';
   }
 
