@@ -747,9 +747,218 @@
     if (APP.erstesRendern('mehr')) APP.stagger(grid);
   };
 
-  APP.ansichten.signale = vorlaeufig('signale', 'Keine Signale vorhanden.');
+  // Signal-Center
 
-  APP.ansichten.bitcoin = vorlaeufig('bitcoin', 'Keine Bitcoin-Daten vorhanden.');
+  let sigFilter = 'alle';
+
+  const SIG_FILTER = [
+    { wert: 'alle', label: 'Alle' },
+    { wert: 'hoch', label: 'Hoch' },
+    { wert: 'mittel', label: 'Mittel' },
+    { wert: 'info', label: 'Info' },
+  ];
+
+  const KATEGORIE = {
+    markt: 'Markt & Makro',
+    sektor: 'Sektoren',
+    these: 'Thesen',
+    termine: 'Termine',
+    watchlist: 'Watchlist',
+    hotstock: 'Hot Stocks',
+  };
+
+  // Groups in category order; unknown keys after the known ones, by first appearance.
+  function signalGruppen(signale) {
+    const gruppen = new Map();
+    signale.forEach(function (s) {
+      const schluessel = leer(s.kategorie) ? 'markt' : String(s.kategorie);
+      if (!gruppen.has(schluessel)) gruppen.set(schluessel, []);
+      gruppen.get(schluessel).push(s);
+    });
+    return Array.from(gruppen.keys())
+      .sort(function (a, b) { return signalRang(a) - signalRang(b); })
+      .map(function (schluessel) { return { schluessel: schluessel, signale: gruppen.get(schluessel) }; });
+  }
+
+  function signalHalter(s) {
+    const halter = neu('div', 'a-sig');
+    halter.appendChild(signalZeile(s));
+    const teile = [];
+    if (!leer(s.stand)) teile.push('Stand ' + H().datumDe(s.stand));
+    if (!leer(s.seit)) teile.push('seit ' + H().datumDe(s.seit));
+    teile.push('Schwere: ' + (leer(s.schwere) ? 'info' : s.schwere));
+    const innen = neu('div', 'a-sig-detail-innen');
+    innen.appendChild(neu('span', null, teile.join(' · ')));
+    if (!leer(s.link)) {
+      // Opened by the shell's delegation, always inside the page frame.
+      const web = knopf('Im Web öffnen', 'zart klein');
+      web.setAttribute('data-seite-embed', String(s.link));
+      web.setAttribute('data-titel', leer(s.titel) ? 'Signal' : String(s.titel));
+      innen.appendChild(web);
+    }
+    const huelle = neu('div');
+    huelle.appendChild(innen);
+    const detail = neu('div', 'a-sig-detail');
+    detail.appendChild(huelle);
+    halter.appendChild(detail);
+    halter.addEventListener('click', function (ev) {
+      const ziel = ev.target instanceof Element ? ev.target : null;
+      if (ziel && ziel.closest('[data-seite-embed]')) return;
+      halter.classList.toggle('offen');
+    });
+    return halter;
+  }
+
+  APP.ansichten.signale = function () {
+    const w = wurzelLeeren('signale');
+    if (!w) return;
+    const kopf = researchKopf('Regelbasierte Beobachtungen aus dem Tagesexport, nach Kategorie gruppiert.',
+      'signale.html', 'Signale');
+    segmentSchalter(kopf.gruppe, SIG_FILTER, sigFilter, function (filter) {
+      sigFilter = filter;
+      APP.ansichten.signale();
+    });
+    w.appendChild(kopf.zeile);
+
+    const alle = signaleSortiert(D().signale);
+    const gezeigt = sigFilter === 'alle' ? alle : alle.filter(function (s) { return s.schwere === sigFilter; });
+    if (!gezeigt.length) {
+      w.appendChild(leerHinweis('Keine Signale in dieser Auswahl.'));
+      return;
+    }
+    const grid = neu('div', 'a-signal-grid');
+    signalGruppen(gezeigt).forEach(function (g) {
+      const name = eigenesFeld(KATEGORIE, g.schluessel) ? KATEGORIE[g.schluessel] : g.schluessel;
+      const k = karte(name + ' · ' + g.signale.length);
+      g.signale.forEach(function (s) { k.appendChild(signalHalter(s)); });
+      grid.appendChild(k);
+    });
+    w.appendChild(grid);
+    if (APP.erstesRendern('signale')) APP.stagger(grid);
+    w.appendChild(neu('div', 'a-fussnote', alle.length +
+      ' Signale gesamt · Zeile anklicken für Details · Quelle: Tagesexport der Redaktion. Keine Anlageberatung.'));
+  };
+
+  // Bitcoin
+
+  const BTC_SCHLUESSEL = chartSchluessel('BTC-USD');
+
+  // A hidden or replaced chart element is left alone: hidden it measures 0 wide.
+  function btcZeichnen(ziel, quelle, historie, quellText) {
+    if (APP.zustand.ansicht !== 'bitcoin' || !ziel.isConnected) return;
+    const geld = H().chartGeld(historie.werte, leer(historie.waehrung) ? 'USD' : historie.waehrung);
+    ziel.textContent = '';
+    window.CHARTS.linie(ziel, {
+      daten: historie.daten,
+      werte: geld.werte,
+      dezimalen: 0,
+      einheit: geld.einheit,
+      start_bereich: '1J',
+      hoehe: chartHoehe(ziel),
+    });
+    quelle.textContent = quellText + (geld.umgerechnet ? ' · umgerechnet in ' + geld.einheit : '');
+  }
+
+  function btcAusCache(ziel, quelle) {
+    const h = chartCache.get(BTC_SCHLUESSEL);
+    btcZeichnen(ziel, quelle, h, 'Stand ' + (leer(h.stand) ? 'k. A.' : h.stand) + ' · ' + (leer(h.quelle) ? '' : h.quelle));
+  }
+
+  function btcChart(ziel, quelle, btc) {
+    if (chartCache.has(BTC_SCHLUESSEL)) {
+      btcAusCache(ziel, quelle);
+      return;
+    }
+    const skelett = neu('div', 'a-skelett');
+    skelett.style.height = '280px';
+    skelett.style.margin = '0';
+    ziel.appendChild(skelett);
+    const api = window.API;
+    const anfrage = api && (api.backend || api.live) && typeof api.chart === 'function'
+      ? Promise.resolve().then(function () { return api.chart('BTC-USD', 'max'); })
+      : Promise.resolve(null);
+    anfrage.catch(function () { return null; }).then(function (antwort) {
+      if (istHistorie(antwort)) {
+        if (!chartCache.has(BTC_SCHLUESSEL)) chartCache.set(BTC_SCHLUESSEL, antwort);
+        btcAusCache(ziel, quelle);
+        return;
+      }
+      // The export series is never cached, so the live layer is asked again next time.
+      const kurse = liste(btc.kurse);
+      if (kurse.length > 1 && Array.isArray(btc.daten) && btc.daten.length === kurse.length) {
+        btcZeichnen(ziel, quelle, { daten: btc.daten, werte: kurse, waehrung: 'USD' },
+          'Tagesexport · Stand ' + (leer(btc.stand) ? 'k. A.' : btc.stand));
+      } else if (APP.zustand.ansicht === 'bitcoin' && ziel.isConnected) {
+        ziel.textContent = '';
+        ziel.appendChild(leerHinweis('Chart derzeit nicht verfügbar (k. A.).'));
+      }
+    }).catch(function (e) {
+      console.error(e);
+    });
+  }
+
+  function fgKachel() {
+    const lesung = fgLesung() || {};
+    const da = lesung.wert !== undefined && lesung.wert !== null;
+    // The reading is outside data: escaped before it enters the value slot.
+    const k = kachel('Fear & Greed', da ? H().esc(String(lesung.wert)) : 'k. A.');
+    if (da) {
+      k.appendChild(fgSkala(lesung.wert));
+      const sub = (leer(lesung.label) ? '' : String(lesung.label)) +
+        (lesung.wert_vor_7t === undefined || lesung.wert_vor_7t === null ? '' : ' · vor 7 Tagen: ' + lesung.wert_vor_7t);
+      if (sub) k.appendChild(neu('div', 'a-kachel-sub', sub));
+    }
+    return k;
+  }
+
+  function halvingKachel(zyklus) {
+    const tage = zyklus.tage_seit_halving;
+    if (!istZahl(tage)) return kachel('Halving-Zyklus', 'k. A.');
+    const k = kachel('Halving-Zyklus', H().fmtZahl(tage, 0) + ' Tage');
+    // 1440 days stand for the cycle of about four years.
+    const p = Math.min(100, Math.max(0, tage / 1440 * 100));
+    const balken = neu('div', 'a-fortschritt');
+    const fuellung = neu('span');
+    fuellung.style.setProperty('--p', p.toFixed(1) + '%');
+    balken.appendChild(fuellung);
+    k.appendChild(balken);
+    k.appendChild(neu('div', 'a-kachel-sub', '≈ ' + H().fmtZahl(p, 0) + ' % des ~4-Jahres-Zyklus' +
+      (leer(zyklus.letztes_halving) ? '' : ' · Halving am ' + H().datumDe(zyklus.letztes_halving)) +
+      ' · Termin blockzeitabhängig'));
+    return k;
+  }
+
+  APP.ansichten.bitcoin = function () {
+    const w = wurzelLeeren('bitcoin');
+    if (!w) return;
+    w.appendChild(researchKopf('Kurs, Zyklus seit Halving und Stimmung — lange Historie aus der eigenen EOD-Datenbank.',
+      'bitcoin.html', 'Bitcoin').zeile);
+    const btc = satz(D().bitcoin);
+
+    const k = karte('Bitcoin · Kurs');
+    const ziel = neu('div', 'chart-flaeche a-btc-chart');
+    const quelle = neu('div', 'a-fussnote');
+    k.appendChild(ziel);
+    k.appendChild(quelle);
+    w.appendChild(k);
+    btcChart(ziel, quelle, btc);
+
+    const kurse = liste(btc.kurse);
+    const zyklus = satz(btc.zyklus);
+    const korrelationen = satz(btc.korrelationen);
+    const grid = neu('div', 'a-kachel-grid');
+    grid.appendChild(kachel('Kurs', kurse.length ? H().preisHTML(kurse[kurse.length - 1], 'USD', 0) : 'k. A.',
+      APP.pill(btc.delta_1t_pct, '1T')));
+    grid.appendChild(fgKachel());
+    grid.appendChild(halvingKachel(zyklus));
+    grid.appendChild(kachel('1J-Hoch', H().preisHTML(zyklus.hoch_1j, 'USD', 0),
+      APP.pill(zyklus.drawdown_vom_hoch_pct, 'vom Hoch'),
+      leer(zyklus.hoch_1j_datum) ? '' : 'am ' + H().datumDe(zyklus.hoch_1j_datum)));
+    grid.appendChild(kachel('Korrelation Nasdaq (30T)', H().fmtZahl(korrelationen.nasdaq_30t, 2), null,
+      korrelationen.gold_30t === undefined || korrelationen.gold_30t === null ? '' : 'Gold: ' + H().fmtZahl(korrelationen.gold_30t, 2)));
+    w.appendChild(grid);
+    if (APP.erstesRendern('bitcoin')) APP.stagger(grid);
+  };
 
   // ---------- end: Research views and catalogue ----------
 
