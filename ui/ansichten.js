@@ -329,7 +329,144 @@
 
   // ---------- Briefing card and the view ausgaben ----------
 
-  APP.ansichten.ausgaben = vorlaeufig('ausgaben', 'Keine Ausgaben in dieser Auswahl.');
+  const EDITION_NAMEN = { daily: 'Daily', weekly: 'Weekly', hotstocks: 'Hot Stocks' };
+
+  function bekannteEdition(edition) {
+    return typeof edition === 'string' && Object.prototype.hasOwnProperty.call(EDITION_NAMEN, edition);
+  }
+
+  // A feed value shown as text: texts and finite numbers count, anything else is missing.
+  function feedText(wert) {
+    if (typeof wert === 'string') return wert;
+    if (typeof wert === 'number' && Number.isFinite(wert)) return String(wert);
+    return '';
+  }
+
+  function kernpunkte(eintrag, maxPunkte) {
+    const roh = Array.isArray(eintrag.kernpunkte) ? eintrag.kernpunkte : [];
+    const punkte = roh.filter(function (p) { return typeof p === 'string' && p.trim() !== ''; });
+    return typeof maxPunkte === 'number' && maxPunkte > 0 ? punkte.slice(0, maxPunkte) : punkte;
+  }
+
+  // The card is drawn once; its "Neu" mark reflects the read state at this moment.
+  function briefKarte(eintrag, maxPunkte, titelZeile) {
+    const e = eintrag !== null && typeof eintrag === 'object' ? eintrag : {};
+    const edition = e.edition;
+    // Only the three known editions become classes: classList.add throws on blanks.
+    const ohneEdition = typeof edition !== 'string' || edition === '';
+    const farbe = ohneEdition ? 'daily' : bekannteEdition(edition) ? edition : '';
+
+    const karteEl = neu('article', 'a-brief-karte');
+    if (farbe) karteEl.classList.add(farbe);
+    karteEl.tabIndex = 0;
+
+    if (typeof titelZeile === 'string' && titelZeile !== '') {
+      karteEl.appendChild(neu('div', 'a-kachel-name', titelZeile));
+    }
+
+    const kopf = neu('div', 'a-brief-kopf');
+    kopf.appendChild(neu('span', farbe ? 'a-chip ' + farbe : 'a-chip',
+      bekannteEdition(edition) ? EDITION_NAMEN[edition] : 'Briefing'));
+    kopf.appendChild(neu('span', 'a-brief-datum', feedText(e.datum_text) || feedText(e.datum)));
+    if (APP.istNeu(e)) kopf.appendChild(neu('span', 'a-neu', 'Neu'));
+    karteEl.appendChild(kopf);
+
+    karteEl.appendChild(neu('div', 'a-schlagzeile',
+      feedText(e.schlagzeile) || feedText(e.titel) || 'Ohne Schlagzeile'));
+
+    const punkte = kernpunkte(e, maxPunkte);
+    if (punkte.length > 0) {
+      const liste = neu(edition === 'hotstocks' ? 'ol' : 'ul', 'a-punkte');
+      punkte.forEach(function (p) { liste.appendChild(neu('li', null, p)); });
+      karteEl.appendChild(liste);
+    }
+
+    function oeffnen() {
+      if (e === eintrag) APP.briefingLesen(eintrag);
+    }
+    karteEl.addEventListener('click', oeffnen);
+    karteEl.addEventListener('keydown', function (ev) {
+      if (ev.target !== karteEl || (ev.key !== 'Enter' && ev.key !== ' ')) return;
+      ev.preventDefault();
+      oeffnen();
+    });
+    return karteEl;
+  }
+
+  const AUSGABEN_FILTER = [['alle', 'Alle'], ['daily', 'Daily'], ['weekly', 'Weekly'], ['hotstocks', 'Hot Stocks']];
+
+  // Read once per page life; an unknown stored key is kept as it is and marks no button.
+  let ausgabenFilter = (function () {
+    try {
+      const wert = window.localStorage.getItem('qv_filter');
+      return wert === null || wert === '' ? 'alle' : wert;
+    } catch (e) {
+      return 'alle';
+    }
+  })();
+
+  function ausgabenFilterSetzen(schluessel) {
+    ausgabenFilter = schluessel;
+    try {
+      window.localStorage.setItem('qv_filter', schluessel);
+    } catch (e) {
+      // The choice then lasts only for this page life.
+    }
+  }
+
+  function filterLeiste(neuZeichnen) {
+    const halter = neu('div', 'a-ausgaben-filter');
+    const leiste = neu('div', 'a-segmente');
+    AUSGABEN_FILTER.forEach(function (paar) {
+      const an = paar[0] === ausgabenFilter;
+      const b = neu('button', an ? 'aktiv' : '', paar[1]);
+      b.type = 'button';
+      b.setAttribute('aria-pressed', an ? 'true' : 'false');
+      b.addEventListener('click', function () {
+        ausgabenFilterSetzen(paar[0]);
+        neuZeichnen();
+      });
+      leiste.appendChild(b);
+    });
+    halter.appendChild(leiste);
+    return halter;
+  }
+
+  function istEintrag(e) {
+    return e !== null && typeof e === 'object';
+  }
+
+  function ausgabenZeichnen() {
+    const w = el('ausgaben-wurzel');
+    if (!w) return;
+    w.textContent = '';
+    const liste = APP.eintraege().filter(istEintrag);
+
+    const picks = liste.find(function (e) { return e.edition === 'hotstocks'; });
+    if (picks) {
+      const block = neu('div', 'a-ausgaben-picks');
+      block.appendChild(briefKarte(picks, 0, 'Hot Stocks — neueste Picks'));
+      w.appendChild(block);
+    }
+
+    w.appendChild(filterLeiste(ausgabenZeichnen));
+
+    const grid = neu('div', 'a-feed-grid');
+    const auswahl = ausgabenFilter === 'alle' ? liste : liste.filter(function (e) {
+      return e.edition === ausgabenFilter;
+    });
+    if (auswahl.length === 0) grid.appendChild(leerHinweis('Keine Ausgaben in dieser Auswahl.'));
+    auswahl.forEach(function (e) { grid.appendChild(briefKarte(e, 3)); });
+    w.appendChild(grid);
+    if (APP.erstesRendern('ausgaben')) APP.stagger(grid);
+
+    const feed = APP.zustand.feed;
+    w.appendChild(neu('div', 'a-fussnote', feedText(feed && feed.hinweis)));
+  }
+
+  APP.ansichten.ausgaben = function () {
+    ausgabenZeichnen();
+  };
 
   // ---------- end: Briefing card and the view ausgaben ----------
 

@@ -4,6 +4,8 @@
 (function () {
   'use strict';
 
+  stempel('shell');
+
   // ---------- Guarded web storage ----------
   // A failing read counts as an absent key; a failing write is ignored.
 
@@ -466,6 +468,11 @@
 
   let bootLaeuft = false;
 
+  // Time stamps of the start, read by the start-up benchmark; they change nothing on the page.
+  function stempel(name) {
+    if (window.performance && typeof performance.mark === 'function') performance.mark('qv-' + name);
+  }
+
   function ladeZeile(text) {
     const zeile = el('a-lade-status');
     if (zeile) zeile.textContent = text;
@@ -581,15 +588,19 @@
     if (bootLaeuft) return;
     bootLaeuft = true;
     statusSetzen(false, 'Verbinde …');
+    stempel('boot');
     try {
       ladeZeile('Lade Konfiguration …');
       if (!await skriptLaden('konfig.js?t=' + Date.now())) throw new Error('konfig.js nicht erreichbar');
+      stempel('konfig');
       await skriptLaden('daten/version.js?t=' + Date.now());
+      stempel('version');
       APP.build = window.__BUILD != null && String(window.__BUILD) !== '' ? String(window.__BUILD) : null;
       const v = '?v=' + encodeURIComponent(APP.build !== null ? APP.build : String(Date.now()));
 
       ladeZeile('Lade Markenwelt …');
       const stilGeladen = await stilLaden('assets/stil.css' + v);
+      stempel('stil');
       // From here on relative addresses in module output resolve against the base.
       if (!document.querySelector('base')) {
         const b = document.createElement('base');
@@ -599,7 +610,9 @@
 
       ladeZeile('Lade Tagesdaten …');
       if (!await skriptLaden('daten/daten.js' + v) || !vorhanden('DATEN')) throw new Error('daten.js nicht ladbar');
+      stempel('daten');
       await Promise.all(DATEN_GRUPPE.map(function (pfad) { return skriptLaden(pfad + v); }));
+      stempel('datengruppe');
 
       ladeZeile('Lade Rechenwerk …');
       for (const [pfad, global] of LOGIK) {
@@ -608,6 +621,7 @@
       }
       if (!stilGeladen) console.warn('stil.css nicht ladbar — App läuft mit Fallback-Tokens.');
 
+      stempel('rechenwerk');
       portfolioMigrieren();
 
       if (typeof window.API.init === 'function') {
@@ -616,13 +630,17 @@
       }
 
       await kontoLaden();
+      stempel('konto');
 
       APP.bereit = true;
       await feedLaden();
+      stempel('feed');
       statusSetzen(true, 'Verbunden' + buildKurz(APP.build));
       // The modules own the currency now; the mark must follow them, not the page's key.
       waehrungUI();
       ansichtZeigen(zustand.navAktiv || 'uebersicht');
+      stempel('bereit');
+      requestAnimationFrame(function () { setTimeout(function () { stempel('gezeichnet'); }, 0); });
     } catch (fehler) {
       fehlerZeigen(fehler);
     }

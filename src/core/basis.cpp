@@ -10,9 +10,12 @@ namespace qv {
 namespace {
 
 bool ist_ordner(const std::string& pfad) {
+    // The system sees a path only up to a NUL, so "web\0x" would pass as "web" and then be
+    // served as a folder that does not exist.
+    if (pfad.empty() || pfad.find('\0') != std::string::npos) return false;
     std::error_code fehler;
-    // is_directory follows symbolic links; an empty path or any error is "no folder".
-    return !pfad.empty() && std::filesystem::is_directory(std::filesystem::path(pfad), fehler) && !fehler;
+    // is_directory follows symbolic links; any error is "no folder".
+    return std::filesystem::is_directory(std::filesystem::path(pfad), fehler) && !fehler;
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ struct Rechteck {
     int hoehe = 0;
 };
 
-// The remembered state of one window: inner size, frame position (of the normal, not maximised
-// geometry), and the four flags.
+// The remembered state of one window: inner size and inner position (of the normal, not maximised
+// geometry), and the four flags. The inner position does not depend on the frame, which the
+// window manager draws differently in each state.
 struct FensterZustand {
     int breite = 0;
     int hoehe = 0;

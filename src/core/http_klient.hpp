@@ -64,7 +64,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The registry reason phrase of an HTTP status, or nothing for an unregistered code.
+// The registry reason phrase of an HTTP status, or nothing for a code that is unregistered or
+// marked unused there.
 std::optional<std::string_view> grundtext(long status);
 
 }  // namespace qv

@@ -1,8 +1,10 @@
 #include "core/strikt_json.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace qv::strikt {
@@ -86,9 +88,79 @@ bool ist_ganzzahl_token(std::string_view roh) {
     return roh.find_first_of(".eE") == std::string_view::npos;
 }
 
+bool ziffer(char c) { return c >= '0' && c <= '9'; }
+
+// A complete JSON number: -?(0|[1-9]d*)(.d+)?([eE][+-]?d+)?
+bool ist_json_zahl(std::string_view t) {
+    std::size_t i = 0;
+    const auto ziffern = [&] {
+        const std::size_t von = i;
+        while (i < t.size() && ziffer(t[i])) ++i;
+        return i > von;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0') {
+        ++i;
+    } else if (!ziffern()) {
+        return false;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (!ziffern()) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!ziffern()) return false;
+    }
+    return i == t.size();
+}
+
+// Numbers beyond the range of a double, by the byte offset where each ends. nlohmann ends the whole
+// parse at such a number, even under a key that is ignored; they are handed to it as a harmless
+// 0.000… of the same length, and the reader takes them from here whenever it needs the real text.
+using Ersetzungen = std::map<std::size_t, std::string>;
+
+bool zahlen_ausser_bereich(std::string_view text, std::string& ersatz, Ersetzungen& originale) {
+    bool in_text = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_text) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_text = false;
+            continue;
+        }
+        if (c == '"') {
+            in_text = true;
+            continue;
+        }
+        if (c != '-' && !ziffer(c)) continue;
+        std::size_t ende = i;
+        while (ende < text.size() && (ziffer(text[ende]) || std::string_view("+-.eE").find(text[ende]) != std::string_view::npos))
+            ++ende;
+        const std::string_view token = text.substr(i, ende - i);
+        // The shortest number out of range is 1e309.
+        if (token.size() >= 5 && ist_json_zahl(token)) {
+            double wert = 0;
+            if (std::from_chars(token.data(), token.data() + token.size(), wert).ec == std::errc::result_out_of_range) {
+                if (ersatz.empty()) ersatz.assign(text);
+                const std::size_t anfang = i + (c == '-' ? 1 : 0);
+                ersatz[anfang] = '0';
+                ersatz[anfang + 1] = '.';
+                std::fill(ersatz.begin() + static_cast<std::ptrdiff_t>(anfang + 2),
+                          ersatz.begin() + static_cast<std::ptrdiff_t>(ende), '0');
+                originale.emplace(ende, token);
+            }
+        }
+        i = ende - 1;
+    }
+    return !originale.empty();
+}
+
 class Leser final : public nlohmann::json_sax<json> {
 public:
-    Leser(std::string_view text, const Satz& satz, const Zaehler& z) : text_(text), satz_(satz), z_(z) {}
+    Leser(std::string_view text, const Satz& satz, const Zaehler& z, const Ersetzungen& originale)
+        : text_(text), satz_(satz), z_(z), originale_(originale) {}
 
     const std::optional<std::string>& fehler() const { return fehler_; }
 
@@ -103,7 +175,9 @@ public:
     bool number_unsigned(number_unsigned_t val) override {
         return skalar(Token{"integer `" + std::to_string(val) + "`", Art::ganz, {}, val}, true);
     }
-    bool number_float(number_float_t, const string_t& roh) override {
+    bool number_float(number_float_t, const string_t& gelesen) override {
+        const auto ersetzt = originale_.find(position(true));
+        const std::string& roh = ersetzt == originale_.end() ? gelesen : ersetzt->second;
         // nlohmann turns an integer beyond 64 bits into a float; it stays an integer for us.
         if (ist_ganzzahl_token(roh)) return skalar(Token{"integer `" + roh + "`", Art::zu_gross}, true);
         return skalar(Token{"floating point `" + roh + "`", Art::bruch}, true);
@@ -329,6 +403,7 @@ private:
     std::string_view text_;
     const Satz& satz_;
     const Zaehler& z_;
+    const Ersetzungen& originale_;
     std::vector<Rahmen> rahmen_;
     std::size_t ueberspringen_ = 0;  // open containers of a skipped value
     std::size_t tiefe_ = 0;
@@ -340,10 +415,13 @@ private:
 Status lesen(std::string_view text, const Satz& satz) {
     // nlohmann skips a byte-order mark by itself; here it is no JSON.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return Fehler{"expected value" + position_text(text, 1)};
+    std::string ersatz;
+    Ersetzungen originale;
+    const std::string_view eingabe = zahlen_ausser_bereich(text, ersatz, originale) ? std::string_view(ersatz) : text;
     Zaehler z;
-    Leser leser(text, satz, z);
-    ZaehlIterator anfang(text.data(), &z);
-    ZaehlIterator ende(text.data() + text.size(), &z);
+    Leser leser(text, satz, z, originale);
+    ZaehlIterator anfang(eingabe.data(), &z);
+    ZaehlIterator ende(eingabe.data() + eingabe.size(), &z);
     bool ok = json::sax_parse(anfang, ende, &leser, json::input_format_t::json, /*strict=*/true,
                               /*ignore_comments=*/false);
     if (ok && !leser.fehler()) return Status::erfolg();

@@ -25,6 +25,8 @@
 // - a field key is matched byte for byte; a field given twice is "duplicate field `x`"; every
 //   other key is skipped whatever its value (also when it repeats);
 // - whole numbers are integer tokens only: 300.0 and 1e2 are refused like 2.5;
+// - a number of any size is skipped like any other value; beyond the range of a double (1e309)
+//   it is an error only where a field takes it;
 // - a missing field keeps the value the target already holds, unless it is `pflicht`.
 // The caller checks that the text is UTF-8 (`ist_utf8`) before reading when that matters to it;
 // nlohmann refuses bad UTF-8 only inside strings.

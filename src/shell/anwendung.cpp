@@ -12,6 +12,7 @@
 #include "platform/autostart.hpp"
 #include "platform/konfigordner.hpp"
 #include "shell/einzelinstanz.hpp"
+#include "shell/fensteraktivitaet.hpp"
 #include "shell/fensterstatus.hpp"
 #include "shell/hauptfenster.hpp"
 #include "shell/schema.hpp"
@@ -69,6 +70,7 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
     profil_->installUrlSchemeHandler(kSchema, new AssetSchema(profil_));
     fenster_ = new HauptFenster(*this, *profil_, init_skript);
     fenster_->setAttribute(Qt::WA_DeleteOnClose, false);
+    new FensterAktivitaet(*fenster_, fenster_->seite());
     fensterzustand_wiederherstellen(*fenster_, konfigordner(), QSystemTrayIcon::isSystemTrayAvailable());
     return {};
 }
@@ -80,7 +82,7 @@ Status Anwendung::tray_erzeugen() {
 
 void Anwendung::hauptfenster_zeigen() {
     if (!fenster_) return;
-    fenster_->show();
+    fenster_->zeigen();
     if (fenster_->isMinimized()) fenster_->setWindowState(fenster_->windowState() & ~Qt::WindowMinimized);
     fenster_->raise();
     fenster_->activateWindow();

@@ -8,7 +8,7 @@
 #include <QLocalSocket>
 
 #include "core/identitaet.hpp"
-#include "platform/benutzer.hpp"
+#include "platform/einzelinstanz.hpp"
 
 namespace qv::shell {
 
@@ -23,8 +23,7 @@ constexpr qint64 kMaxNachricht = 64 * 1024;
 QString Einzelinstanz::kanalname() {
     const QString vorgabe = qEnvironmentVariable("QV_INSTANZ_NAME");
     if (!vorgabe.isEmpty()) return vorgabe;
-    return QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())) + "-" +
-           QString::fromStdString(plattform::benutzerkennung());
+    return QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size()));
 }
 
 Einzelinstanz::Einzelinstanz(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {
@@ -36,25 +35,34 @@ Einzelinstanz::Einzelinstanz(QString name, QObject* parent) : QObject(parent), n
 Einzelinstanz::~Einzelinstanz() { freigeben(); }
 
 Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
+    const auto ort = plattform::instanz_ort(name_.toStdString());
+    if (!ort) return Fehler{"Einzelinstanz: " + ort.fehler()};
+    const QString kanal = QString::fromStdString(ort.wert().kanal);
+
     // Two fast starts must not both find no instance and then remove each other's socket.
-    QLockFile sperre(QDir::temp().filePath(name_ + ".lock"));
+    QLockFile sperre(QString::fromStdString(ort.wert().sperre.string()));
     sperre.tryLock(10'000);
 
     QLocalSocket vorgaenger;
-    vorgaenger.connectToServer(name_);
+    vorgaenger.connectToServer(kanal);
     if (vorgaenger.waitForConnected(kWarteMs)) {
-        QJsonArray argumente;
-        for (const QString& a : QCoreApplication::arguments()) argumente.append(a);
-        const QJsonObject nachricht{{"argumente", argumente}, {"arbeitsordner", QDir::currentPath()}};
-        vorgaenger.write(QJsonDocument(nachricht).toJson(QJsonDocument::Compact));
-        vorgaenger.waitForBytesWritten(kWarteMs);
-        vorgaenger.disconnectFromServer();
-        if (vorgaenger.state() != QLocalSocket::UnconnectedState) vorgaenger.waitForDisconnected(kWarteMs);
-        return Rolle::zweite;
+        // Only a listener of this user gets the arguments; anyone else is treated as a stale socket.
+        if (!plattform::gegenseite_ist_benutzer(vorgaenger.socketDescriptor(), false)) {
+            vorgaenger.abort();
+        } else {
+            QJsonArray argumente;
+            for (const QString& a : QCoreApplication::arguments()) argumente.append(a);
+            const QJsonObject nachricht{{"argumente", argumente}, {"arbeitsordner", QDir::currentPath()}};
+            vorgaenger.write(QJsonDocument(nachricht).toJson(QJsonDocument::Compact));
+            vorgaenger.waitForBytesWritten(kWarteMs);
+            vorgaenger.disconnectFromServer();
+            if (vorgaenger.state() != QLocalSocket::UnconnectedState) vorgaenger.waitForDisconnected(kWarteMs);
+            return Rolle::zweite;
+        }
     }
-    // Nobody answers: a socket left by a killed instance is stale.
-    QLocalServer::removeServer(name_);
-    if (!server_.listen(name_)) return Fehler{"Einzelinstanz " + name_.toStdString() + ": " + server_.errorString().toStdString()};
+    // Nobody of ours answers: a socket left by a killed instance is stale.
+    QLocalServer::removeServer(kanal);
+    if (!server_.listen(kanal)) return Fehler{"Einzelinstanz " + kanal.toStdString() + ": " + server_.errorString().toStdString()};
     return Rolle::erste;
 }
 
@@ -64,6 +72,11 @@ void Einzelinstanz::freigeben() {
 
 void Einzelinstanz::verbindung_annehmen() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        if (!plattform::gegenseite_ist_benutzer(socket->socketDescriptor(), true)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readChannelFinished, this, [this, socket] {
             const QJsonObject nachricht = QJsonDocument::fromJson(socket->readAll()).object();

@@ -13,13 +13,14 @@
 namespace qv::shell {
 
 // One running instance per user: the first start listens on a local socket named from the
-// identifier; a later start hands over its arguments and working directory and ends.
+// identifier in a place of the user's own; a later start hands over its arguments and working
+// directory and ends. Both ends check that the other runs as the same user.
 class Einzelinstanz final : public QObject {
     Q_OBJECT
 public:
     enum class Rolle { erste, zweite };
 
-    // "org.quorvalent.app-<user>", or the value of QV_INSTANZ_NAME (parallel tests).
+    // "org.quorvalent.app", or the value of QV_INSTANZ_NAME (parallel tests).
     static QString kanalname();
 
     explicit Einzelinstanz(QString name, QObject* parent = nullptr);

@@ -41,31 +41,33 @@ void fensterzustand_wiederherstellen(QWidget& fenster, const std::optional<std::
         const QRect g = s->geometry();
         monitore.push_back({g.x(), g.y(), g.width(), g.height()});
     }
-    fenster.resize(zustand->breite, zustand->hoehe);
-    if (position_auf_monitor({zustand->x, zustand->y, zustand->breite, zustand->hoehe}, monitore))
-        fenster.move(zustand->x, zustand->y);
+    const QRect ort(zustand->x, zustand->y, zustand->breite, zustand->hoehe);
+    if (position_auf_monitor({ort.x(), ort.y(), ort.width(), ort.height()}, monitore))
+        fenster.setGeometry(ort);
+    else
+        fenster.resize(ort.size());
     if (!zustand->dekoriert) fenster.setWindowFlag(Qt::FramelessWindowHint, true);
+    // Set on the hidden window, the state takes effect whenever it is first shown.
+    fenster.setWindowState(zustand->vollbild ? Qt::WindowFullScreen : zustand->maximiert ? Qt::WindowMaximized : Qt::WindowNoState);
     // A hidden start without a tray would leave no way back to the window.
     if (!zustand->sichtbar && tray_verfuegbar) return;
-    if (zustand->vollbild)
-        fenster.showFullScreen();
-    else if (zustand->maximiert)
-        fenster.showMaximized();
-    else
-        fenster.show();
+    fenster.show();
+}
+
+QRect normale_geometrie(const QWidget& fenster) {
+    return (fenster.isMaximized() || fenster.isFullScreen()) ? fenster.normalGeometry() : fenster.geometry();
 }
 
 void fensterzustand_speichern(const QWidget& fenster, const std::optional<std::filesystem::path>& ordner) {
     const auto pfad = datei(ordner);
     if (!pfad) return;
     // The normal geometry, so an un-maximised window comes back where it was.
-    const QRect normal = (fenster.isMaximized() || fenster.isFullScreen()) ? fenster.normalGeometry() : fenster.geometry();
-    const QPoint rahmen = (fenster.isMaximized() || fenster.isFullScreen()) ? normal.topLeft() : fenster.pos();
+    const QRect normal = normale_geometrie(fenster);
     FensterZustand z;
     z.breite = normal.width();
     z.hoehe = normal.height();
-    z.x = rahmen.x();
-    z.y = rahmen.y();
+    z.x = normal.x();
+    z.y = normal.y();
     z.maximiert = fenster.isMaximized();
     z.sichtbar = fenster.isVisible();
     z.dekoriert = !fenster.windowFlags().testFlag(Qt::FramelessWindowHint);

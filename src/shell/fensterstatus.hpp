@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <QRect>
+
 class QWidget;
 
 namespace qv::shell {
@@ -12,5 +14,8 @@ namespace qv::shell {
 void fensterzustand_wiederherstellen(QWidget& fenster, const std::optional<std::filesystem::path>& ordner,
                                      bool tray_verfuegbar);
 void fensterzustand_speichern(const QWidget& fenster, const std::optional<std::filesystem::path>& ordner);
+
+// The window's inner rectangle in its normal state, also while it is maximised or full screen.
+QRect normale_geometrie(const QWidget& fenster);
 
 }  // namespace qv::shell

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -11,9 +12,11 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
+#include "shell/fensterstatus.hpp"
 #include "shell/schema.hpp"
 
 namespace qv::shell {
@@ -88,11 +91,38 @@ HauptFenster::HauptFenster(Anwendung& app, QWebEngineProfile& profil, const QStr
 
 void HauptFenster::skript_ausfuehren(const QString& skript) { seite_->runJavaScript(skript); }
 
+void HauptFenster::verbergen() {
+    verborgen_bei_ = Ort{normale_geometrie(*this), windowState() & ~Qt::WindowMinimized};
+    hide();
+}
+
+void HauptFenster::zeigen() {
+    if (!isVisible() && verborgen_bei_) {
+        const Ort ort = *verborgen_bei_;
+        verborgen_bei_.reset();
+        // The normal place first, so un-maximising later returns there. Through the native window:
+        // the widget skips a geometry it believes unchanged, and the window manager then places
+        // the window by its own rule.
+        setWindowState(Qt::WindowNoState);
+        if (QWindow* nativ = windowHandle())
+            nativ->setGeometry(ort.normal);
+        else
+            setGeometry(ort.normal);
+        setWindowState(ort.zustand);
+    }
+    show();
+}
+
 void HauptFenster::closeEvent(QCloseEvent* ereignis) {
     if (app_.schliessen_zum_tray().value_or(true)) {
         ereignis->ignore();
         app_.fensterzustand_sichern();
-        hide();
+        // Without a tray a hidden window could only come back through a second start; minimised,
+        // it stays in reach while the app keeps running for its notifications.
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            verbergen();
+        else
+            showMinimized();
         return;
     }
     app_.fensterzustand_sichern(true);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QWebEnginePage>
 #include <QWidget>
+
+#include <optional>
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -34,6 +37,12 @@ public:
     // Runs a script in the page's main world; errors are dropped.
     void skript_ausfuehren(const QString& skript);
 
+    // Hides the window and keeps its place and state: shown again, the window manager would
+    // otherwise place it anew.
+    void verbergen();
+    // Shows it as it was when hidden; a window hidden while minimised comes back normal.
+    void zeigen();
+
 protected:
     // The window-event handler: a close request hides the window unless closing ends the app.
     void closeEvent(QCloseEvent* ereignis) override;
@@ -42,6 +51,12 @@ private:
     Anwendung& app_;
     QWebEngineView* ansicht_ = nullptr;
     HauptSeite* seite_ = nullptr;
+
+    struct Ort {
+        QRect normal;
+        Qt::WindowStates zustand;
+    };
+    std::optional<Ort> verborgen_bei_;
 };
 
 }  // namespace qv::shell

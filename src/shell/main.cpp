@@ -10,6 +10,7 @@
 #include "shell/bruecke.hpp"
 #include "shell/einrichten.hpp"
 #include "shell/einzelinstanz.hpp"
+#include "shell/grafik.hpp"
 #include "shell/neustart.hpp"
 #include "shell/schema.hpp"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
             return kFatal;
         }
         if (rolle.wert() == shell::Einzelinstanz::Rolle::zweite) return 0;
+        shell::szenengraph_waehlen();
 
         shell::Anwendung app(std::move(kontext).wert(), instanz);
         QTimer::singleShot(0, &app, [&app] {

@@ -40,6 +40,8 @@ TEST_F(BasisWahlTest, LocalModeOnlyForExactLokalAndAnExistingFolder) {
         {"lokal", (wurzel / "datei.txt").string(), false, "https://example.org"},
         {"lokal", (wurzel / "toter-verweis").string(), false, "https://example.org"},
         {"lokal", "", false, "https://example.org"},
+        {"lokal", (wurzel / "website").string() + std::string("\0", 1), false, "https://example.org"},
+        {"lokal", (wurzel / "website").string() + std::string("\0/x", 3), false, "https://example.org"},
     };
     for (const auto& f : faelle) {
         qv::AppKonfig k = qv::konfig_standard();

@@ -131,6 +131,27 @@ TEST_F(BefehleTest, KonfigSchreibenWritesTheRecordThenAppliesAutostart) {
     }
 }
 
+// A settings file that is a link to a file elsewhere (kept in a synced folder, say) keeps being
+// that link, and the file behind it keeps its private mode.
+TEST_F(BefehleTest, KonfigSchreibenWritesThroughALinkAndKeepsTheMode) {
+    fs::create_directories(*umgebung.ordner);
+    fs::create_directories(wurzel / "sync");
+    const fs::path echt = wurzel / "sync" / "quorvalent.json";
+    std::ofstream(echt) << "{}";
+    fs::permissions(echt, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(echt, datei());
+
+    const auto a = rufe("konfig_schreiben", R"({"neu":{"quelle":"lokal"}})");
+    EXPECT_EQ(a.art, Art::wert) << a.text;
+    auto erwartet = qv::konfig_standard();
+    erwartet.quelle = "lokal";
+    EXPECT_TRUE(fs::is_symlink(datei()));
+    EXPECT_EQ(fs::read_symlink(datei()), echt);
+    EXPECT_EQ(lesen(echt), qv::konfig_als_json(erwartet).wert());
+    EXPECT_EQ(fs::status(echt).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(rufe("konfig_lesen").text, qv::konfig_kompakt(erwartet));
+}
+
 TEST_F(BefehleTest, KonfigSchreibenRefusesInvalidArgumentsAndTouchesNothing) {
     const std::string prefix = "Ung\u00fcltiges Argument \u201eneu\u201c f\u00fcr konfig_schreiben: ";
     const struct {

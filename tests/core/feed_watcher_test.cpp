@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +96,8 @@ TEST(FeedAbrufen, StatusTextsAndEtagKept) {
         {599, "Seltsam", "HTTP 599 <unknown status code>"},
         {199, "Info?", "HTTP 199 <unknown status code>"},
         {300, "Multiple Choices", "HTTP 300 Multiple Choices"},
+        {413, "Payload Too Large", "HTTP 413 Content Too Large"},
+        {418, "I'm a teapot", "HTTP 418 <unknown status code>"},
     };
     for (const auto& f : faelle) {
         SkriptServer server([&](int, const std::string&, int s) {
@@ -287,6 +295,45 @@ TEST_F(FeedZyklusTest, UnusableStatusFilesCountAsNothingAnnounced) {
         EXPECT_EQ(lesen(pfad_), kStatusDaily) << text;
     }
     EXPECT_EQ(fehler_.str(), "");
+}
+
+// Only a regular file is read: a named pipe in its place would hold the watcher for good. The
+// write then puts a real status file there.
+TEST_F(FeedZyklusTest, StatusThatIsNoRegularFileCountsAsNothingAnnounced) {
+    fs::create_directories(pfad_.parent_path());
+    ASSERT_EQ(::mkfifo(pfad_.c_str(), 0600), 0);
+    auto lauf = std::async(std::launch::async, [this] { zyklus(); });
+    if (lauf.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked reader go, so the test ends with its failure instead of hanging.
+        const int w = ::open(pfad_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0) ::close(w);
+        lauf.wait();
+        FAIL() << "the status read waited on a named pipe";
+    }
+    EXPECT_EQ(benachrichtiger_.notizen.size(), 1u);
+    EXPECT_EQ(lesen(pfad_), kStatusDaily);
+
+    // A folder in its place: announced, and again at the next full fetch, since it cannot be written.
+    fs::remove(pfad_);
+    fs::create_directory(pfad_);
+    zyklus();
+    zyklus();
+    EXPECT_EQ(benachrichtiger_.notizen.size(), 3u);
+    EXPECT_EQ(fehler_.str(), "");
+}
+
+// What a write killed halfway left beside the status file goes at the next read.
+TEST_F(FeedZyklusTest, StaleTemporaryStatusFilesAreRemoved) {
+    const pid_t kind = ::fork();
+    if (kind == 0) ::_exit(0);
+    ::waitpid(kind, nullptr, 0);
+    const fs::path rest = pfad_.string() + ".tmp-" + std::to_string(kind) + "-0";
+    status_schreiben(kStatusDaily);
+    std::ofstream(rest) << "{\n  \"letzte";
+    zyklus();
+    EXPECT_TRUE(benachrichtiger_.notizen.empty());
+    EXPECT_FALSE(fs::exists(rest));
+    EXPECT_EQ(lesen(pfad_), kStatusDaily);
 }
 
 TEST_F(FeedZyklusTest, DateiWithEscapesIsAnnouncedOnce) {

@@ -8,8 +8,18 @@ TEST(Grundtext, RegistryPhrasesAndUnknownCodes) {
     const struct {
         long status;
         const char* text;
-    } faelle[] = {{200, "OK"}, {304, "Not Modified"}, {404, "Not Found"}, {503, "Service Unavailable"},
-                  {599, nullptr}, {299, nullptr}};
+    } faelle[] = {{200, "OK"},
+                  {203, "Non-Authoritative Information"},
+                  {304, "Not Modified"},
+                  {404, "Not Found"},
+                  {413, "Content Too Large"},
+                  {422, "Unprocessable Content"},
+                  {425, "Too Early"},
+                  {503, "Service Unavailable"},
+                  {306, nullptr},  // marked unused
+                  {418, nullptr},  // marked unused
+                  {599, nullptr},
+                  {299, nullptr}};
     for (const auto& f : faelle) {
         const auto t = qv::grundtext(f.status);
         if (f.text)

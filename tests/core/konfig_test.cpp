@@ -1,6 +1,8 @@
 #include "core/konfig.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <sstream>
@@ -95,6 +97,10 @@ const Fall kFaelle[] = {
     {"text_danach", "{}\n x", {}, "trailing characters at line 2 column 2"},
     {"leerzeilen_danach", "{\"autostart\": true}\n\n\r\n\t\n", [](AppKonfig& k) { k.autostart = true; }, ""},
     {"abgebrochen", "{\"quelle\": \"lokal\",\n", {}, "EOF while parsing a value at line 2 column 0"},
+    {"ueberlauf_unter_fremdem_schluessel", R"({"x": 1e309, "y": [-1e400], "lokal_port": 1})",
+     [](AppKonfig& k) { k.lokal_port = 1; }, ""},
+    {"poll_ueberlauf", R"({"poll_sekunden": 1e309})", {},
+     "invalid type: floating point `1e309`, expected u64 at line 1 column 23"},
 };
 
 class KonfigLaden : public testing::TestWithParam<Fall> {};
@@ -125,6 +131,34 @@ TEST(KonfigLadenOhneDatei, LegtOrdnerUndNeunzeiligeStandarddateiAn) {
     EXPECT_EQ(fehler.str(), "");
     EXPECT_EQ(datei_inhalt(ordner / "app_konfig.json"), kStandardDatei);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner), {}), 1) << "no temporary left behind";
+}
+
+// A link whose file does not exist yet: the defaults go into the file it names, not over the link.
+TEST(KonfigLadenOhneDatei, ToterLinkBekommtSeineDatei) {
+    Testordner t;
+    std::filesystem::create_directories(t.pfad() / "org.quorvalent.app");
+    std::filesystem::create_directories(t.pfad() / "dort");
+    std::filesystem::create_symlink("../dort/konfig.json", t.pfad() / "org.quorvalent.app" / "app_konfig.json");
+    std::ostringstream fehler;
+    EXPECT_EQ(konfig_laden(t.pfad() / "org.quorvalent.app", fehler), konfig_standard());
+    EXPECT_EQ(fehler.str(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(t.pfad() / "org.quorvalent.app" / "app_konfig.json"));
+    EXPECT_EQ(datei_inhalt(t.pfad() / "dort" / "konfig.json"), kStandardDatei);
+}
+
+// A save killed halfway left its temporary file; the next load clears it.
+TEST(KonfigLadenOhneDatei, VerwaisteTempDateiWirdEntfernt) {
+    Testordner t;
+    const pid_t kind = ::fork();
+    if (kind == 0) ::_exit(0);
+    ::waitpid(kind, nullptr, 0);
+    const auto rest = t.pfad() / ("app_konfig.json.tmp-" + std::to_string(kind) + "-0");
+    datei_schreiben(t.pfad() / "app_konfig.json", "{}");
+    datei_schreiben(rest, "{\n  \"quel");
+    std::ostringstream fehler;
+    EXPECT_EQ(konfig_laden(t.pfad(), fehler), konfig_standard());
+    EXPECT_FALSE(std::filesystem::exists(rest));
+    EXPECT_EQ(datei_inhalt(t.pfad() / "app_konfig.json"), "{}");
 }
 
 TEST(KonfigLadenOhneDatei, OrdnerNichtAnlegbarBleibtStumm) {

@@ -58,6 +58,19 @@ const Fall kFaelle[] = {
     {"syntaxfehler", R"({"neuestes": tru})", "syntax error while parsing value - invalid literal at line 1 column 17"},
     {"schluessel_ohne_anfuehrung", "{\n neuestes: 1}",
      "syntax error while parsing object key - invalid literal at line 2 column 3"},
+    // A number beyond the range of a double is any JSON value where the value is skipped, and a
+    // fault only where a field takes it.
+    {"ueberlauf_uebersprungen", R"({"x": 1e309, "neuestes": null, "y": -1E+400})", ""},
+    {"ueberlauf_verschachtelt_uebersprungen", R"({"x": [1e309, {"z": [2.5e99999]}], "neuestes": {"edition": "d", "datei": "f", "k": 9e999}})", ""},
+    {"riesige_ganzzahl_uebersprungen", R"({"x": )" + std::string(400, '9') + R"(, "neuestes": null})", ""},
+    {"unterlauf_uebersprungen", R"({"x": 1e-400, "neuestes": null})", ""},
+    {"ueberlauf_im_text", R"({"x": "1e309", "neuestes": {"edition": "1e309 \" 1e309", "datei": "f"}})", ""},
+    {"ueberlauf_als_feldwert", R"({"neuestes": {"edition": 1e309}})",
+     "invalid type: floating point `1e309`, expected a string at line 1 column 30"},
+    {"negativer_ueberlauf_als_feldwert", "{\"neuestes\": {\"edition\": \"d\",\n \"datei\": -1.5e400}}",
+     "invalid type: floating point `-1.5e400`, expected a string at line 2 column 18"},
+    {"ueberlauf_als_satz", "1e309", "invalid type: floating point `1e309`, expected struct Dokument at line 1 column 5"},
+    {"ueberlauf_mit_muell", R"({"x": 1e309x})", "syntax error while parsing object - invalid literal at line 1 column 12"},
 };
 
 class StriktLesen : public testing::TestWithParam<Fall> {};

@@ -1,7 +1,8 @@
 // Main window, tray and second start in a real X session with a tray host.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { readFileSync, writeFileSync, mkdirSync, existsSync, chmodSync, chownSync, renameSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { mitSitzung, warten, ausfuehren } from './harness.mjs';
@@ -9,8 +10,46 @@ import { mitSitzung, warten, ausfuehren } from './harness.mjs';
 const sichtbar = (s) => warten(() => s.sichtbaresFenster(), { was: 'Fenster sichtbar' });
 const verborgen = (s) => warten(async () => !(await s.sichtbaresFenster()), { was: 'Fenster verborgen' });
 
+// A process of another local user (nobody): a local socket listener at `pfad` that reports what it
+// receives, or with `verbinden` a client that may pass folder permissions and sends `nachricht`.
+const NIEMAND = 65534;
+function fremderProzess(s, { lauschen, verbinden, nachricht = '' }) {
+  const skript = lauschen
+    ? `const n = require('net'); let menge = 0;
+       n.createServer((c) => { console.log('verbunden'); c.on('data', (d) => { menge += d.length; console.log('bytes ' + menge); }); c.on('error', () => {}); })
+        .listen(${JSON.stringify(lauschen)}, () => console.log('bereit'));`
+    : `const c = require('net').connect(${JSON.stringify(verbinden)}, () => { c.end(${JSON.stringify(nachricht)}); console.log('gesendet'); });
+       c.on('error', (e) => console.log('fehler ' + e.code));`;
+  const rechte = verbinden ? ['--inh-caps=+dac_override', '--ambient-caps=+dac_override'] : [];
+  const p = spawn('setpriv', [`--reuid=${NIEMAND}`, `--regid=${NIEMAND}`, '--clear-groups', ...rechte, process.execPath, '-e', skript],
+    { env: s.env, stdio: ['ignore', 'pipe', 'inherit'] });
+  p.ausgabe = '';
+  p.stdout.on('data', (d) => { p.ausgabe += d; });
+  return p;
+}
+
+// A folder every user may write into, like the system's shared temp folder.
+function gemeinsamerOrdner(s) {
+  chmodSync(s.verzeichnis, 0o711);
+  const ordner = join(s.verzeichnis, 'gemeinsam');
+  mkdirSync(ordner);
+  chmodSync(ordner, 0o1777);
+  return ordner;
+}
+
 async function schliessen(s) {
   await ausfuehren('wmctrl', ['-c', 'Quorvalent'], s.env);
+}
+
+// Starts the app and gives its window a size and place of the user's choosing; returns the geometry.
+async function startenUndPlatzieren(s, [breite, hoehe, x, y]) {
+  const app = await s.appStarten();
+  await app.seite();
+  const id = await sichtbar(s);
+  await s.xdo('windowsize', id, String(breite), String(hoehe));
+  await s.xdo('windowmove', id, String(x), String(y));
+  await sleep(500);
+  return { app, vorher: await geometrie(s) };
 }
 
 async function geometrie(s) {
@@ -130,15 +169,71 @@ test('a killed instance leaves a stale channel that the next start recovers', as
   });
 });
 
+test('a listener of another user neither keeps the app from starting nor receives the hand-over', async () => {
+  await mitSitzung(async (s) => {
+    const gemeinsam = gemeinsamerOrdner(s);
+    // One listens where the channel used to be (the shared temp folder), one has its socket moved into
+    // the user's runtime folder under the channel's name.
+    const alt = fremderProzess(s, { lauschen: join(gemeinsam, s.instanzName) });
+    const untergeschoben = fremderProzess(s, { lauschen: join(gemeinsam, 'fremd') });
+    await warten(() => alt.ausgabe.includes('bereit') && untergeschoben.ausgabe.includes('bereit'), { was: 'fremde Sockets' });
+    const kanal = join(s.env.XDG_RUNTIME_DIR, s.instanzName);
+    renameSync(join(gemeinsam, 'fremd'), kanal);
+    assert.equal(statSync(kanal).uid, NIEMAND);
+
+    const app = await s.appStarten({ zusatzEnv: { TMPDIR: gemeinsam } });
+    await app.seite();
+    await sichtbar(s);
+    assert.deepEqual(app.hostZeilen(), []);
+    assert.equal(statSync(kanal).uid, process.getuid(), 'the channel is the app\'s own now');
+    assert.ok(!/bytes/.test(alt.ausgabe + untergeschoben.ausgabe), `${alt.ausgabe} | ${untergeschoben.ausgabe}`);
+
+    // The other user's client that gets past the folder is not listened to.
+    await schliessen(s);
+    await verborgen(s);
+    const fremd = fremderProzess(s, { verbinden: kanal, nachricht: JSON.stringify({ argumente: [], arbeitsordner: '/' }) });
+    await warten(() => /gesendet|fehler/.test(fremd.ausgabe), { was: 'fremder Klient' });
+    assert.match(fremd.ausgabe, /gesendet/);
+    await sleep(1000);
+    assert.equal(await s.sichtbaresFenster(), null, 'a foreign hand-over shows nothing');
+
+    // This user's second start still reaches the running instance.
+    const zweite = await s.appStarten({ debugPort: false, zusatzEnv: { TMPDIR: gemeinsam } });
+    assert.deepEqual(await zweite.beendet(), { code: 0, signal: null });
+    await sichtbar(s);
+  });
+});
+
+test('without a usable runtime folder the channel lives in a private folder of the user\'s own', async () => {
+  await mitSitzung(async (s) => {
+    const gemeinsam = gemeinsamerOrdner(s);
+    const offen = join(s.verzeichnis, 'offen');
+    mkdirSync(offen);
+    chmodSync(offen, 0o777);
+    const privat = join(gemeinsam, `org.quorvalent.app-${process.getuid()}`);
+    for (const [name, laufzeit] of [['unset', ''], ['writable by others', offen]]) {
+      const app = await s.appStarten({ debugPort: false, zusatzEnv: { TMPDIR: gemeinsam, XDG_RUNTIME_DIR: laufzeit } });
+      await sichtbar(s);
+      await warten(() => existsSync(join(privat, s.instanzName)), { was: `${name}: Kanal` });
+      assert.equal(statSync(privat).mode & 0o777, 0o700, name);
+      const zweite = await s.appStarten({ debugPort: false, zusatzEnv: { TMPDIR: gemeinsam, XDG_RUNTIME_DIR: laufzeit } });
+      assert.deepEqual(await zweite.beendet(), { code: 0, signal: null }, name);
+      app.proc.kill('SIGKILL');
+      await app.beendet();
+      await verborgen(s);
+    }
+
+    // Made first by another user, the folder is refused: the start fails rather than trust it.
+    chownSync(privat, NIEMAND, NIEMAND);
+    const app = await s.appStarten({ debugPort: false, zusatzEnv: { TMPDIR: gemeinsam, XDG_RUNTIME_DIR: '' } });
+    assert.deepEqual(await app.beendet(), { code: 101, signal: null });
+    assert.deepEqual(app.hostZeilen(), [`Quorvalent-App konnte nicht starten: Einzelinstanz: Laufzeitordner ${privat}: gehört einem anderen Benutzer`]);
+  });
+});
+
 test('window state: size and position come back; a gone monitor and a hidden state are guarded', async () => {
   await mitSitzung(async (s) => {
-    let app = await s.appStarten();
-    await app.seite();
-    const id = await sichtbar(s);
-    await s.xdo('windowsize', id, '1200', '800');
-    await s.xdo('windowmove', id, '150', '120');
-    await sleep(500);
-    const vorher = await geometrie(s);
+    let { app, vorher } = await startenUndPlatzieren(s, [1200, 800, 150, 120]);
     await app.trennen();
     await s.trayMenue(3);
     assert.equal((await app.beendet()).code, 0);
@@ -174,6 +269,74 @@ test('window state: size and position come back; a gone monitor and a hidden sta
     assert.equal(await s.sichtbaresFenster(), null);
     await s.trayKlick(1);
     await sichtbar(s);
+  });
+});
+
+test('hiding and showing keeps size and place: tray, "Öffnen" and a second start', async () => {
+  await mitSitzung(async (s) => {
+    const { vorher } = await startenUndPlatzieren(s, [1150, 760, 230, 170]);
+    for (const [name, zeigen] of [
+      ['tray click', () => s.trayKlick(1)],
+      ['"Öffnen"', () => s.trayMenue(1)],
+      ['second start', async () => (await s.appStarten({ debugPort: false })).beendet()],
+    ]) {
+      await schliessen(s);
+      await verborgen(s);
+      await zeigen();
+      await sichtbar(s);
+      await sleep(300);
+      assert.deepEqual(await geometrie(s), vorher, name);
+    }
+  });
+});
+
+test('a maximised window comes back maximised and un-maximises to its place', async () => {
+  await mitSitzung(async (s) => {
+    let { app, vorher } = await startenUndPlatzieren(s, [1150, 760, 230, 170]);
+    const maximieren = (an) => ausfuehren('wmctrl', ['-r', 'Quorvalent', '-b', `${an ? 'add' : 'remove'},maximized_vert,maximized_horz`], s.env);
+    await maximieren(true);
+    await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert' });
+    await app.trennen();
+    await s.trayMenue(3);
+    assert.equal((await app.beendet()).code, 0);
+    assert.equal(JSON.parse(readFileSync(join(s.konfigOrdner, '.window-state.json'), 'utf8')).haupt.maximized, true);
+
+    app = await s.appStarten();
+    await app.seite();
+    await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert nach Neustart' });
+    // Hidden and shown again it stays maximised.
+    await schliessen(s);
+    await verborgen(s);
+    await s.trayKlick(1);
+    await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert nach Zeigen' });
+    await maximieren(false);
+    await warten(async () => (await geometrie(s)).breite < 1500, { was: 'normal' });
+    await sleep(300);
+    assert.deepEqual(await geometrie(s), vorher);
+  });
+});
+
+test('without a tray closing minimises the window, and it comes back', async () => {
+  await mitSitzung({ tray: false }, async (s) => {
+    const app = await s.appStarten();
+    await app.seite();
+    const id = await sichtbar(s);
+    const verwaltet = async () => (await ausfuehren('wmctrl', ['-l'], s.env)).stdout.includes(' Quorvalent');
+    const zustand = async () => (await ausfuehren('xprop', ['-id', id, '_NET_WM_STATE'], s.env)).stdout;
+    await schliessen(s);
+    await warten(async () => /_NET_WM_STATE_HIDDEN/.test(await zustand()), { was: 'minimiert' });
+    assert.ok(await verwaltet(), 'still a window of the desktop, not withdrawn');
+    await sleep(500);
+    assert.equal(app.proc.exitCode, null);
+    // The desktop's window list brings it back, and so does a second start.
+    await ausfuehren('wmctrl', ['-a', 'Quorvalent'], s.env);
+    await sichtbar(s);
+    await schliessen(s);
+    await verborgen(s);
+    const zweite = await s.appStarten({ debugPort: false });
+    assert.deepEqual(await zweite.beendet(), { code: 0, signal: null });
+    await sichtbar(s);
+    assert.doesNotMatch(await zustand(), /_NET_WM_STATE_HIDDEN/);
   });
 });
 
