@@ -319,6 +319,8 @@
       if (ansicht === 'marktmap' || ansicht === 'bitcoin') {
         const fn = APP.ansichten[ansicht];
         if (typeof fn === 'function') fn();
+      } else if (ansicht === 'uebersicht') {
+        chartZeichnen();
       }
     } catch (e) {
       console.error(e);
@@ -472,7 +474,684 @@
 
   // ---------- Overview ----------
 
-  APP.ansichten.uebersicht = vorlaeufig('uebersicht', 'Die Übersicht hat noch keine Inhalte.');
+  const MARKT_SYMBOLE = ['^GSPC', '^IXIC', '^GDAXI', '^N225', 'BTC-USD'];
+  const MARKT_NAME = Object.freeze({
+    '^GSPC': 'S&P 500',
+    '^IXIC': 'Nasdaq',
+    '^GDAXI': 'DAX',
+    '^N225': 'Nikkei 225',
+    'BTC-USD': 'Bitcoin',
+  });
+
+  function speicherLesen(schluessel) {
+    try {
+      return window.localStorage.getItem(schluessel);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function speicherSchreiben(schluessel, wert) {
+    try {
+      window.localStorage.setItem(schluessel, wert);
+    } catch (e) {
+      // Without storage the choice holds until the page is loaded again.
+    }
+  }
+
+  let chartSymbol = (function () {
+    const gespeichert = speicherLesen('qv_chart_symbol');
+    return MARKT_SYMBOLE.indexOf(gespeichert) >= 0 ? gespeichert : '^GSPC';
+  })();
+
+  // The last live quote with a price, per market symbol; merged, never cleared.
+  const liveKurse = new Map();
+
+  function uebersichtAktiv() {
+    return APP.zustand.ansicht === 'uebersicht';
+  }
+
+  function hatKurs(quote) {
+    return !!quote && quote.kurs !== undefined && quote.kurs !== null;
+  }
+
+  function letzteWerte(liste, anzahl) {
+    return Array.isArray(liste) ? liste.slice(-anzahl) : [];
+  }
+
+  function hatVerlauf(quote) {
+    return !!quote && Array.isArray(quote.spark) && quote.spark.length > 1;
+  }
+
+  function feld(wert) {
+    return wert === undefined ? null : wert;
+  }
+
+  // The export's own quote of a market symbol, never a live one.
+  function statischerKurs(symbol) {
+    const d = D();
+    const indizes = Array.isArray(d.indizes) ? d.indizes : [];
+    for (let i = 0; i < indizes.length; i += 1) {
+      const x = indizes[i];
+      if (x && x.symbol === symbol) {
+        return { kurs: feld(x.kurs), delta_1t_pct: feld(x.delta_1t_pct),
+          spark: Array.isArray(x.spark_30t) ? x.spark_30t : null, waehrung: null, stand: x.stand };
+      }
+    }
+    const btc = d.bitcoin;
+    if (symbol === 'BTC-USD' && btc && Array.isArray(btc.kurse) && btc.kurse.length > 0) {
+      return { kurs: feld(btc.kurse[btc.kurse.length - 1]), delta_1t_pct: feld(btc.delta_1t_pct),
+        spark: letzteWerte(btc.kurse, 30), waehrung: 'USD', stand: btc.stand };
+    }
+    const rohstoffe = Array.isArray(d.rohstoffe) ? d.rohstoffe : [];
+    for (let i = 0; i < rohstoffe.length; i += 1) {
+      const r = rohstoffe[i];
+      if (r && r.symbol === symbol) {
+        return { kurs: feld(r.kurs), delta_1t_pct: feld(r.delta_1t_pct), waehrung: feld(r.waehrung),
+          stand: r.stand, spark: letzteWerte(r.kurse, 30) };
+      }
+    }
+    return null;
+  }
+
+  function kachelKurs(symbol) {
+    const live = liveKurse.get(symbol);
+    return hatKurs(live) ? live : statischerKurs(symbol);
+  }
+
+  // A tile or head without any quote shows the bare "k. A." pill.
+  function kursPill(quote) {
+    return quote ? APP.pill(quote.delta_1t_pct, '1T') : APP.pill(null);
+  }
+
+  function zahlAus(wert) {
+    if (typeof wert === 'number') return wert;
+    if (typeof wert === 'string' && wert.trim() !== '') return Number(wert);
+    return NaN;
+  }
+
+  function faktorTon(punkte) {
+    const n = zahlAus(punkte);
+    return n > 0 ? 'pos' : n < 0 ? 'neg' : 'neutral';
+  }
+
+  function faktorPunkte(punkte) {
+    const n = zahlAus(punkte);
+    if (!Number.isFinite(n)) return 'k. A.';
+    return (n > 0 ? '+' : '') + String(n);
+  }
+
+  // Where the meter's point stands, in percent of its width.
+  function ampelPosition(score, maxScore) {
+    let p = 50;
+    if (Number.isFinite(score) && Number.isFinite(maxScore) && maxScore !== 0) {
+      p = Math.round(((score + maxScore) / (2 * maxScore)) * 100);
+    }
+    return Math.min(98, Math.max(2, p));
+  }
+
+  function ampelBanner(a) {
+    const banner = neu('div', 'a-ampel' + (leer(a.farbe) ? '' : ' ' + String(a.farbe)));
+    const links = neu('div', 'a-ampel-links');
+    links.appendChild(neu('div', 'a-kachel-name', 'Marktampel · Stand ' + H().datumDe(a.stand)));
+    const modus = neu('div', 'a-ampel-modus', leer(a.modus) ? 'k. A.' : a.modus);
+    if (a.euphorie_flag === true) {
+      const warnung = neu('span', 'a-pill neg', 'Euphorie-Warnung');
+      warnung.style.fontSize = '10.5px';
+      warnung.style.verticalAlign = 'middle';
+      modus.append(' ', warnung);
+    }
+    links.appendChild(modus);
+    const meter = neu('div', 'ampel-meter');
+    const punkt = neu('span', 'ampel-meter-punkt');
+    punkt.style.left = ampelPosition(a.score, a.max_score) + '%';
+    meter.appendChild(punkt);
+    links.appendChild(meter);
+    const maxText = Number.isFinite(a.max_score) && a.max_score !== 0 ? String(a.max_score) : '–';
+    links.appendChild(neu('div', 'a-ampel-score',
+      'Score ' + (leer(a.score) ? 'k. A.' : String(a.score)) + ' / ±' + maxText));
+    banner.appendChild(links);
+
+    const faktoren = (Array.isArray(a.faktoren) ? a.faktoren : []).filter(function (f) {
+      return f !== null && typeof f === 'object';
+    });
+    const chips = neu('div', 'ampel-chips');
+    faktoren.forEach(function (f) {
+      const chip = neu('span', 'faktor-chip');
+      chip.title = leer(f.deutung) ? '' : String(f.deutung);
+      chip.appendChild(neu('span', 'fc-name', leer(f.faktor) ? '' : f.faktor));
+      chip.appendChild(neu('span', 'fc-wert mono ' + faktorTon(f.punkte), leer(f.wert) ? 'k. A.' : f.wert));
+      chips.appendChild(chip);
+    });
+    banner.appendChild(chips);
+
+    const erklaert = faktoren.some(function (f) { return !leer(f.deutung); });
+    if (erklaert) {
+      const inhalt = neu('div');
+      faktoren.forEach(function (f) {
+        const reihe = neu('div', 'a-ampel-deutung');
+        reihe.appendChild(neu('span', 'mono ' + faktorTon(f.punkte),
+          (leer(f.faktor) ? '' : String(f.faktor)) + ' ' + faktorPunkte(f.punkte) + ' · ' +
+          (leer(f.wert) ? '' : String(f.wert))));
+        reihe.appendChild(neu('span', 'a-deutung-text', leer(f.deutung) ? '' : f.deutung));
+        inhalt.appendChild(reihe);
+      });
+      if (!leer(a.methodik)) inhalt.appendChild(neu('div', 'a-fussnote', a.methodik));
+      const klapp = neu('div', 'a-ampel-klapp');
+      klappbar(klapp, 'Faktoren erklärt', 'Faktoren einklappen', inhalt);
+      banner.appendChild(klapp);
+    }
+    return banner;
+  }
+
+  function chartKarte() {
+    const k = karte(null);
+    k.id = 'a-chart-karte';
+    const kopf = neu('div', 'a-chart-kopf');
+    kopf.appendChild(neu('span', 'a-karte-titel', 'Markt'));
+    const name = neu('span');
+    name.id = 'a-chart-name';
+    const kurs = neu('span', 'a-kachel-wert');
+    kurs.id = 'a-chart-kurs';
+    const pill = neu('span');
+    pill.id = 'a-chart-pill';
+    kopf.append(name, kurs, pill);
+    const ziel = neu('div');
+    ziel.id = 'a-chart-ziel';
+    const stand = neu('div', 'a-fussnote');
+    stand.id = 'a-chart-stand';
+    k.append(kopf, ziel, stand);
+    return k;
+  }
+
+  // Drawn only into the shown view: a hidden area measures 0 px and the chart
+  // would come out oversized.
+  function historieZeichnen(symbol, historie, ziel, stand) {
+    if (!uebersichtAktiv() || !ziel.isConnected) return;
+    let werte = historie.werte;
+    let einheit = '';
+    let umgerechnet = false;
+    const index = istIndex(symbol);
+    if (!index) {
+      const geld = H().chartGeld(historie.werte, leer(historie.waehrung) ? 'USD' : historie.waehrung);
+      werte = geld.werte;
+      einheit = geld.einheit;
+      umgerechnet = geld.umgerechnet === true;
+    }
+    window.CHARTS.linie(ziel, {
+      daten: historie.daten,
+      werte: werte,
+      dezimalen: 0,
+      einheit: einheit,
+      start_bereich: '1J',
+      nulllinie: false,
+      hoehe: chartHoehe(ziel),
+    });
+    stand.textContent = 'Stand ' + (leer(historie.stand) ? 'k. A.' : String(historie.stand)) + ' · ' +
+      (leer(historie.quelle) ? 'Tagesexport' : String(historie.quelle)) +
+      (index ? ' · Indexpunkte' : umgerechnet ? ' · umgerechnet in ' + einheit : '');
+  }
+
+  // Without a live history: the export's 30-day path, never cached, so the
+  // next drawing asks the live layer again.
+  function ersatzZeichnen(symbol, ziel, stand) {
+    const quote = statischerKurs(symbol);
+    if (hatVerlauf(quote)) {
+      window.CHARTS.linie(ziel, {
+        daten: null,
+        werte: quote.spark,
+        dezimalen: 0,
+        einheit: '',
+        bereiche: false,
+        hoehe: chartHoehe(ziel),
+      });
+      stand.textContent = '30-Tage-Verlauf aus dem Tagesexport (Live-Chart derzeit nicht erreichbar) · Stand ' +
+        (leer(quote.stand) ? 'k. A.' : String(quote.stand));
+    } else {
+      ziel.textContent = '';
+      ziel.appendChild(leerHinweis('Chart derzeit nicht verfügbar (k. A.).'));
+      stand.textContent = '';
+    }
+  }
+
+  // A live-layer request that throws or rejects counts as a null answer.
+  function anfragen(aufruf) {
+    try {
+      return Promise.resolve(aufruf()).catch(function () { return null; });
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+  }
+
+  function chartHistorieHolen(symbol) {
+    const api = window.API;
+    if (!api || !(api.backend || api.live) || typeof api.chart !== 'function') return Promise.resolve(null);
+    return anfragen(function () { return api.chart(symbol, 'max'); });
+  }
+
+  function chartKopfSetzen(symbol) {
+    const quote = kachelKurs(symbol);
+    const name = el('a-chart-name');
+    const kurs = el('a-chart-kurs');
+    const pill = el('a-chart-pill');
+    if (name) name.textContent = Object.prototype.hasOwnProperty.call(MARKT_NAME, symbol) ? MARKT_NAME[symbol] : symbol;
+    if (kurs) kurs.innerHTML = kursHTML(symbol, quote);
+    if (pill) pill.replaceChildren(kursPill(quote));
+  }
+
+  function chartZeichnen() {
+    const ziel = el('a-chart-ziel');
+    const stand = el('a-chart-stand');
+    if (!ziel || !stand || !ziel.isConnected) return;
+    const symbol = chartSymbol;
+    chartKopfSetzen(symbol);
+    const schluessel = chartSchluessel(symbol);
+    if (chartCache.has(schluessel)) {
+      historieZeichnen(symbol, chartCache.get(schluessel), ziel, stand);
+      return;
+    }
+    const skelett = neu('div', 'a-skelett');
+    skelett.style.height = '280px';
+    skelett.style.margin = '0';
+    ziel.replaceChildren(skelett);
+    chartHistorieHolen(symbol).then(function (antwort) {
+      try {
+        if (istHistorie(antwort)) {
+          chartCache.set(schluessel, antwort);
+          if (chartSymbol === symbol) historieZeichnen(symbol, antwort, ziel, stand);
+          return;
+        }
+        if (chartSymbol !== symbol || !uebersichtAktiv() || !ziel.isConnected) return;
+        ersatzZeichnen(symbol, ziel, stand);
+      } catch (e) {
+        console.error(e);
+      }
+    });
+  }
+
+  function marktKacheln() {
+    const grid = neu('div', 'a-kachel-grid');
+    grid.id = 'a-markt-kacheln';
+    MARKT_SYMBOLE.forEach(function (symbol) {
+      const quote = kachelKurs(symbol);
+      const kachelKnopf = neu('button', symbol === chartSymbol ? 'a-kachel aktiv' : 'a-kachel');
+      kachelKnopf.type = 'button';
+      kachelKnopf.setAttribute('data-symbol', symbol);
+      kachelKnopf.appendChild(neu('div', 'a-kachel-name', MARKT_NAME[symbol]));
+      const wert = neu('div', 'a-kachel-wert');
+      wert.innerHTML = kursHTML(symbol, quote);
+      kachelKnopf.appendChild(wert);
+      if (hatVerlauf(quote)) kachelKnopf.insertAdjacentHTML('beforeend', window.CHARTS.spark(quote.spark, 120, 26));
+      const pillHalter = neu('div', 'a-kachel-delta');
+      pillHalter.appendChild(kursPill(quote));
+      kachelKnopf.appendChild(pillHalter);
+      kachelKnopf.addEventListener('click', function () {
+        chartSymbol = symbol;
+        speicherSchreiben('qv_chart_symbol', symbol);
+        grid.querySelectorAll('.a-kachel').forEach(function (k) {
+          k.classList.toggle('aktiv', k === kachelKnopf);
+        });
+        chartZeichnen();
+      });
+      grid.appendChild(kachelKnopf);
+    });
+    return grid;
+  }
+
+  function zumPortfolio() {
+    APP.zustand.navAktiv = 'portfolio';
+    APP.ansichtZeigen('portfolio');
+  }
+
+  function nachWertEur(a, b) {
+    const wa = typeof a.wert_eur === 'number' ? a.wert_eur : 0;
+    const wb = typeof b.wert_eur === 'number' ? b.wert_eur : 0;
+    return wb - wa;
+  }
+
+  // Returns the card and, for the first render, the count-up of its total.
+  function portfolioKarte() {
+    const k = karte('Portfolio');
+    const pf = window.PF;
+    if (!pf || typeof pf.laden !== 'function' || typeof pf.bewerten !== 'function') {
+      k.appendChild(leerHinweis('Portfolio-Modul nicht geladen.'));
+      return { karte: k, zaehlen: null };
+    }
+    const store = pf.laden();
+    const transaktionen = store && Array.isArray(store.transaktionen) ? store.transaktionen : [];
+    if (transaktionen.length === 0) {
+      k.appendChild(leerHinweis('Noch keine Transaktionen — starte im Portfolio-Tab.'));
+      const mitte = neu('div');
+      mitte.style.textAlign = 'center';
+      mitte.appendChild(knopf('Portfolio öffnen', 'zart klein', zumPortfolio));
+      k.appendChild(mitte);
+      return { karte: k, zaehlen: null };
+    }
+    const b = pf.bewerten(store) || {};
+    const gesamt = b.gesamt_eur;
+    const format = function (x) {
+      return typeof x === 'number' && Number.isFinite(x) ? H().preisHTML(x, 'EUR', 0) : 'k. A.';
+    };
+    const hero = neu('div', 'a-hero-wert');
+    k.appendChild(hero);
+
+    const pills = neu('div', 'a-pf-pills');
+    pills.appendChild(APP.pill(tagesAenderungPct(b), 'heute'));
+    const investiert = b.investiert_eur;
+    if (Number.isFinite(gesamt) && Number.isFinite(investiert) && investiert !== 0) {
+      pills.appendChild(APP.pill((gesamt / investiert - 1) * 100, 'gesamt'));
+    }
+    k.appendChild(pills);
+
+    const zeilen = (Array.isArray(b.zeilen) ? b.zeilen : []).filter(function (z) {
+      return z !== null && typeof z === 'object';
+    }).sort(nachWertEur).slice(0, 3);
+    zeilen.forEach(function (z) {
+      const ticker = z.pos ? z.pos.ticker : null;
+      const info = z.info || {};
+      const sub = typeof z.gewicht_pct === 'number' ? H().fmtZahl(z.gewicht_pct, 1) + ' % Gewicht' : '';
+      k.appendChild(zeile(ticker, info.logo, leer(info.name) ? ticker : info.name, sub,
+        APP.pill(z.delta_1t_pct, '1T')));
+    });
+    if (Array.isArray(b.offen) && b.offen.length > 0) {
+      k.appendChild(neu('div', 'a-fussnote', 'Ohne aktuellen Kurs: ' + b.offen.join(', ') + ' (k. A.).'));
+    }
+    const fuss = neu('div');
+    fuss.style.marginTop = '10px';
+    fuss.appendChild(knopf('Zum Portfolio', 'zart klein', zumPortfolio));
+    k.appendChild(fuss);
+    hero.innerHTML = format(gesamt);
+    return { karte: k, zaehlen: function () { APP.zaehleHoch(hero, gesamt, format); } };
+  }
+
+  function fgKarte() {
+    const k = karte('Fear & Greed · Krypto');
+    const ziel = neu('div');
+    ziel.id = 'a-fg-ziel';
+    k.appendChild(ziel);
+    return k;
+  }
+
+  function fgFuellen(ziel, lesung) {
+    ziel.textContent = '';
+    if (!lesung || leer(lesung.wert)) {
+      ziel.appendChild(leerHinweis('k. A.'));
+      return;
+    }
+    const reihe = neu('div', 'a-fg-reihe');
+    const wert = neu('span', 'a-kachel-wert', lesung.wert);
+    wert.style.fontSize = '26px';
+    reihe.append(wert, neu('span', 'a-kachel-sub', leer(lesung.label) ? '' : lesung.label));
+    const vor = leer(lesung.wert_vor_7t) ? '' : 'Vor 7 Tagen: ' + String(lesung.wert_vor_7t) + ' · ';
+    ziel.append(reihe, fgSkala(lesung.wert),
+      neu('div', 'a-kachel-sub', vor + 'Stand ' + (leer(lesung.stand) ? 'k. A.' : String(lesung.stand))));
+  }
+
+  // Asked until the first reading with a value arrives; the reading then holds
+  // for the page's life.
+  function fgHolen() {
+    const api = window.API;
+    if (!api || api.live !== true || fgCache || typeof api.feargreed !== 'function') return;
+    anfragen(function () { return api.feargreed(); }).then(function (antwort) {
+      try {
+        if (!antwort || typeof antwort !== 'object' || leer(antwort.wert)) return;
+        if (!fgCache) fgCache = antwort;
+        const ziel = el('a-fg-ziel');
+        if (ziel) fgFuellen(ziel, fgCache);
+      } catch (e) {
+        console.error(e);
+      }
+    });
+  }
+
+  const SIGNAL_KNOPF = '<button type="button" class="a-knopf zart klein" data-ansicht="signale">Signal-Center</button>';
+
+  function signalKarte() {
+    const k = karte('Top-Signale', SIGNAL_KNOPF);
+    const signale = signaleSortiert(D().signale);
+    if (signale.length === 0) {
+      k.appendChild(leerHinweis('Keine Signale (k. A.).'));
+      return k;
+    }
+    signale.slice(0, 4).forEach(function (s) { k.appendChild(signalZeile(s)); });
+    if (signale.length > 4) {
+      const rest = neu('div');
+      signale.slice(4).forEach(function (s) { rest.appendChild(signalZeile(s)); });
+      klappbar(k, 'Alle ' + signale.length + ' Signale anzeigen', 'Weniger anzeigen', rest);
+    }
+    return k;
+  }
+
+  function moverZeile(w) {
+    const z = zeile(w.ticker, w.logo, leer(w.name) ? w.ticker : w.name, w.ticker, APP.pill(w.delta_1t_pct));
+    z.style.cursor = 'pointer';
+    z.addEventListener('click', function () {
+      if (typeof APP.wertModal === 'function') APP.wertModal(w.ticker);
+    });
+    return z;
+  }
+
+  function moverPaar(links, rechts) {
+    const grid = neu('div', 'a-movers-grid');
+    [links, rechts].forEach(function (spalte) {
+      const s = neu('div');
+      spalte.forEach(function (w) { s.appendChild(moverZeile(w)); });
+      grid.appendChild(s);
+    });
+    return grid;
+  }
+
+  // Both columns come from the two ends of the list independently, so short
+  // lists show some values twice.
+  function moverKarte() {
+    const k = karte('Watchlist-Movers · 1 Tag');
+    const werte = alleWerte().filter(function (w) {
+      return typeof w.delta_1t_pct === 'number' && !Number.isNaN(w.delta_1t_pct);
+    }).sort(function (a, b) { return b.delta_1t_pct - a.delta_1t_pct; });
+    if (werte.length === 0) {
+      k.appendChild(leerHinweis('k. A.'));
+      return k;
+    }
+    const n = werte.length;
+    k.appendChild(moverPaar(werte.slice(0, 4), werte.slice(-4).reverse()));
+    if (n > 8) {
+      klappbar(k, 'Mehr Movers anzeigen', 'Weniger anzeigen',
+        moverPaar(werte.slice(4, 9), werte.slice(Math.max(0, n - 9), n - 4).reverse()));
+    }
+    return k;
+  }
+
+  function briefingSpalte() {
+    const spalte = neu('div');
+    const liste = APP.eintraege();
+    let brief = null;
+    let hot = null;
+    for (let i = 0; i < liste.length && (!brief || !hot); i += 1) {
+      const e = liste[i];
+      if (!e || typeof e !== 'object') continue;
+      if (e.edition === 'hotstocks') hot = hot || e;
+      else brief = brief || e;
+    }
+    if (brief) spalte.appendChild(briefKarte(brief, 3, 'Neuestes Briefing'));
+    if (hot) {
+      const halter = neu('div');
+      halter.style.marginTop = brief ? '16px' : '0';
+      halter.appendChild(briefKarte(hot, 3, 'Hot Stocks — neueste Picks'));
+      spalte.appendChild(halter);
+    }
+    if (!brief && !hot) {
+      const k = karte('Briefings');
+      k.appendChild(leerHinweis('Noch keine Ausgaben im Feed.'));
+      spalte.appendChild(k);
+    }
+    return spalte;
+  }
+
+  function nachTermin(a, b) {
+    return a.termin < b.termin ? -1 : a.termin > b.termin ? 1 : 0;
+  }
+
+  function terminKarte() {
+    const k = karte('Anstehende Zahlen');
+    const tag = heute();
+    const werte = alleWerte().filter(function (w) {
+      return typeof w.termin === 'string' && w.termin !== '' && w.termin >= tag;
+    }).sort(nachTermin).slice(0, 6);
+    if (werte.length === 0) {
+      k.appendChild(leerHinweis('Keine anstehenden Termine (k. A.).'));
+      return k;
+    }
+    werte.forEach(function (w) {
+      const tage = H().tageBis(w.termin);
+      const rechts = neu('span', null, H().datumDe(w.termin) +
+        (tage !== null && tage !== undefined && tage <= 7 ? ' · in ' + tage + ' T' : ''));
+      k.appendChild(zeile(w.ticker, w.logo, leer(w.name) ? w.ticker : w.name, w.ticker, rechts));
+    });
+    return k;
+  }
+
+  const KALENDER_KNOPF = '<button type="button" class="a-knopf zart klein" data-ansicht="portfolio" ' +
+    'data-pftab="dividenden">Kalender</button>';
+
+  function dividendenKarte() {
+    const k = karte('Nächste Dividenden', KALENDER_KNOPF);
+    const alle = dividendenKommend();
+    const bestand = bestandMap();
+    const istEigen = function (e) { return Object.prototype.hasOwnProperty.call(bestand, e.ticker); };
+    const eigene = alle.filter(istEigen);
+    const liste = (eigene.length > 0 ? eigene : alle).slice(0, 3);
+    if (liste.length === 0) {
+      k.appendChild(leerHinweis('Keine anstehenden Termine (k. A.).'));
+      return k;
+    }
+    liste.forEach(function (e) {
+      const wert = findeWert(e.ticker);
+      const betrag = leer(e.betrag) ? 'k. A.' : H().preisText(e.betrag, leer(e.waehrung) ? 'USD' : e.waehrung, 2);
+      k.appendChild(zeile(e.ticker, wert ? wert.logo : null, e.ticker,
+        'Ex ' + H().datumDe(e.ex) + (istEigen(e) ? ' · im Portfolio' : ''), neu('span', null, betrag)));
+    });
+    return k;
+  }
+
+  function fussnote() {
+    const meta = D().meta || {};
+    return neu('div', 'a-fussnote', 'Kursdaten: Stand ' + H().datumDe(meta.kurs_stand) +
+      (leer(meta.kurs_quelle) ? '' : ' · ' + String(meta.kurs_quelle)) +
+      ' · Live-Aufwertung über die eigene API, sobald erreichbar. Keine Anlageberatung.');
+  }
+
+  // A gap or fault in one source leaves the other cards standing.
+  function sicher(titel, bauen) {
+    try {
+      return bauen();
+    } catch (e) {
+      console.error(e);
+      const k = karte(titel);
+      k.appendChild(leerHinweis('k. A.'));
+      return k;
+    }
+  }
+
+  function zweiSpalten(links, rechts) {
+    const reihe = neu('div', 'a-zwei-spalten');
+    reihe.append(links, rechts);
+    return reihe;
+  }
+
+  APP.ansichten.uebersicht = function () {
+    const w = el('uebersicht-wurzel');
+    if (!w) return;
+    const erstes = APP.erstesRendern('uebersicht');
+    w.textContent = '';
+    const d = D();
+    if (d.ampel && typeof d.ampel === 'object') {
+      const banner = sicher(null, function () { return ampelBanner(d.ampel); });
+      w.appendChild(banner);
+    }
+
+    const haupt = neu('div', 'a-dash-haupt');
+    haupt.appendChild(chartKarte());
+    const seite = neu('div', 'a-dash-seite');
+    let zaehlen = null;
+    seite.appendChild(sicher('Portfolio', function () {
+      const pf = portfolioKarte();
+      zaehlen = pf.zaehlen;
+      return pf.karte;
+    }));
+    seite.appendChild(fgKarte());
+    haupt.appendChild(seite);
+    w.appendChild(haupt);
+
+    w.appendChild(marktKacheln());
+
+    const links = neu('div');
+    links.appendChild(sicher('Top-Signale', signalKarte));
+    const moverHalter = neu('div');
+    moverHalter.style.marginTop = '16px';
+    moverHalter.appendChild(sicher('Watchlist-Movers · 1 Tag', moverKarte));
+    links.appendChild(moverHalter);
+    w.appendChild(zweiSpalten(links, sicher('Briefings', briefingSpalte)));
+    w.appendChild(zweiSpalten(sicher('Anstehende Zahlen', terminKarte),
+      sicher('Nächste Dividenden', dividendenKarte)));
+    w.appendChild(fussnote());
+
+    if (erstes) {
+      APP.stagger(w);
+      if (zaehlen) zaehlen();
+    }
+    const fgZiel = el('a-fg-ziel');
+    if (fgZiel) fgFuellen(fgZiel, fgLesung());
+    fgHolen();
+    chartZeichnen();
+    liveAktualisieren();
+  };
+
+  function blitzen(slot, delta) {
+    slot.classList.remove('a-blitz-pos', 'a-blitz-neg');
+    void slot.offsetWidth;
+    slot.classList.add((typeof delta === 'number' ? delta : 0) >= 0 ? 'a-blitz-pos' : 'a-blitz-neg');
+  }
+
+  // Changes only the value slots and pills in place; sparklines and the chart stay.
+  function liveAktualisieren() {
+    return anfragen(function () { return apiKurse(MARKT_SYMBOLE.slice()); }).then(function (antwort) {
+      try {
+        if (!antwort || typeof antwort !== 'object') return;
+        MARKT_SYMBOLE.forEach(function (symbol) {
+          const quote = Object.prototype.hasOwnProperty.call(antwort, symbol) ? antwort[symbol] : null;
+          if (hatKurs(quote)) liveKurse.set(symbol, quote);
+        });
+        const grid = el('a-markt-kacheln');
+        if (!grid || !uebersichtAktiv()) return;
+        grid.querySelectorAll('.a-kachel[data-symbol]').forEach(function (kachelKnopf) {
+          const symbol = kachelKnopf.getAttribute('data-symbol');
+          const quote = kachelKurs(symbol);
+          if (!quote) return;
+          const slot = kachelKnopf.querySelector('.a-kachel-wert');
+          if (slot) {
+            const vorher = slot.textContent;
+            slot.innerHTML = kursHTML(symbol, quote);
+            if (vorher !== '' && vorher !== slot.textContent) blitzen(slot, quote.delta_1t_pct);
+          }
+          const pillHalter = kachelKnopf.querySelector('.a-kachel-delta');
+          if (pillHalter) pillHalter.replaceChildren(APP.pill(quote.delta_1t_pct, '1T'));
+        });
+        const kurs = el('a-chart-kurs');
+        const kopfQuote = kachelKurs(chartSymbol);
+        if (kurs && hatKurs(kopfQuote)) {
+          kurs.innerHTML = kursHTML(chartSymbol, kopfQuote);
+          const pill = el('a-chart-pill');
+          if (pill) pill.replaceChildren(kursPill(kopfQuote));
+        }
+      } catch (e) {
+        console.error(e);
+      }
+    });
+  }
+
+  document.addEventListener('a-takt', function () {
+    if (uebersichtAktiv()) liveAktualisieren();
+  });
 
   // ---------- end: Overview ----------
 

@@ -3,16 +3,21 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <utility>
 
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
@@ -33,9 +38,19 @@ QWebEngineScript hauptrahmen_skript(const QString& name, const QString& quelle) 
     return skript;
 }
 
+// The page's texts are shown as they are: markup in them is not the app's to render.
+int seitendialog(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, QMessageBox::StandardButtons knoepfe) {
+    QMessageBox dialog(symbol, QStringLiteral("Quorvalent"), text, knoepfe, eltern);
+    dialog.setTextFormat(Qt::PlainText);
+    return dialog.exec();
+}
+
 }  // namespace
 
 HauptSeite::HauptSeite(QWebEngineProfile& profil, QObject* parent) : QWebEnginePage(&profil, parent) {
+    // Navigations that need no request (about:blank, about:srcdoc) pass the navigation guard
+    // unasked and commit at once; the main frame is brought back to the app's page.
+    connect(this, &QWebEnginePage::urlChanged, this, &HauptSeite::ursprung_halten);
     // No facility is granted to the page: notifications and every other feature request are refused.
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& ursprung, QWebEnginePage::Feature merkmal) {
@@ -54,15 +69,39 @@ bool HauptSeite::acceptNavigationRequest(const QUrl& url, NavigationType art, bo
     return false;
 }
 
+void HauptSeite::ursprung_halten(const QUrl& url) {
+    if (url.isEmpty()) return;
+    if (ist_app_ursprung(url)) {
+        // The foreign entry must not be one step back in the history.
+        if (std::exchange(zurueckgeholt_, false)) history()->clear();
+        return;
+    }
+    // Once only: should the app's own page ever fail to load, this must not loop.
+    if (zurueckgeholt_) return;
+    zurueckgeholt_ = true;
+    load(app_url(QStringLiteral("index.html")));
+}
+
 QWebEnginePage* HauptSeite::createWindow(WebWindowType) { return nullptr; }
 
 void HauptSeite::javaScriptAlert(const QUrl&, const QString& text) {
-    QMessageBox::information(QWebEngineView::forPage(this), QStringLiteral("Quorvalent"), text);
+    seitendialog(QWebEngineView::forPage(this), QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool HauptSeite::javaScriptConfirm(const QUrl&, const QString& text) {
-    return QMessageBox::question(QWebEngineView::forPage(this), QStringLiteral("Quorvalent"), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return seitendialog(QWebEngineView::forPage(this), QMessageBox::Question, text,
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool HauptSeite::javaScriptPrompt(const QUrl&, const QString& text, const QString& vorgabe, QString* ergebnis) {
+    QInputDialog dialog(QWebEngineView::forPage(this));
+    dialog.setWindowTitle(QStringLiteral("Quorvalent"));
+    dialog.setLabelText(text);
+    dialog.setTextValue(vorgabe);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (ergebnis) *ergebnis = dialog.textValue();
+    return true;
 }
 
 HauptFenster::HauptFenster(Anwendung& app, QWebEngineProfile& profil, const QString& init_skript) : app_(app) {

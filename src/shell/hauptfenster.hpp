@@ -24,6 +24,12 @@ protected:
     QWebEnginePage* createWindow(WebWindowType art) override;
     void javaScriptAlert(const QUrl& ursprung, const QString& text) override;
     bool javaScriptConfirm(const QUrl& ursprung, const QString& text) override;
+    bool javaScriptPrompt(const QUrl& ursprung, const QString& text, const QString& vorgabe, QString* ergebnis) override;
+
+private:
+    void ursprung_halten(const QUrl& url);
+
+    bool zurueckgeholt_ = false;
 };
 
 class HauptFenster final : public QWidget {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -13,11 +14,30 @@
 #include "shell/grafik.hpp"
 #include "shell/neustart.hpp"
 #include "shell/schema.hpp"
+#include "shell/uebersetzungen.hpp"
 
 namespace {
 
 // The exit status of every fatal end.
 constexpr int kFatal = 101;
+
+// While the application object is built, the toolkit ends the process itself when no display can
+// be used. The report is then the program's own fatal one, with the toolkit's reason.
+QtMessageHandler vorheriger_handler = nullptr;
+QString anzeige_grund;
+
+void start_meldung(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+    if (art == QtFatalMsg) {
+        const QString grund = anzeige_grund.isEmpty() ? text.section(QLatin1Char('\n'), 0, 0) : anzeige_grund;
+        std::cerr << "Quorvalent-App konnte nicht starten: keine Anzeige verfügbar (" << grund.trimmed().toStdString() << ")"
+                  << std::endl;
+        std::_Exit(kFatal);
+    }
+    if (art != QtDebugMsg && art != QtInfoMsg && ort.category && QByteArray(ort.category).startsWith("qt.qpa") &&
+        anzeige_grund.isEmpty())
+        anzeige_grund = text;
+    vorheriger_handler(art, ort, text);
+}
 
 }  // namespace
 
@@ -41,7 +61,10 @@ int main(int argc, char** argv) {
     QString programm;
     QStringList argumente;
     {
+        vorheriger_handler = qInstallMessageHandler(start_meldung);
         QApplication qapp(argc, argv);
+        qInstallMessageHandler(vorheriger_handler);
+        shell::uebersetzungen_laden(qapp);
         QCoreApplication::setApplicationName(QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
         QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
         // Closing a dialog while the window is hidden must not end the program.

@@ -303,6 +303,26 @@ bool schliesst(int s, std::chrono::seconds frist) {
     return false;
 }
 
+// The length is the one the file had when it was opened: a file cut short while it is sent ends
+// that answer (at the latest when the connection falls idle), and nothing else.
+TEST_F(ServerTest, FileCutShortWhileSentEndsOnlyThatAnswer) {
+    auto kurz = qv::LokalerServer::starten(ordner_, 0, std::chrono::seconds(1));
+    ASSERT_TRUE(kurz.ok()) << kurz.fehler();
+    schreiben("schrumpft.bin", std::string(64 << 20, 'z'));
+    const int s = testnetz::verbinden(kurz.wert()->port());
+    ASSERT_GE(s, 0);
+    testnetz::alles_senden(s, "GET /schrumpft.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+    char puffer[4096];
+    pollfd p{s, POLLIN, 0};
+    ASSERT_GT(::poll(&p, 1, 5000), 0);
+    ASSERT_GT(::recv(s, puffer, sizeof puffer, 0), 0);
+    fs::resize_file(ordner_ / "schrumpft.bin", 1000);
+    EXPECT_EQ(hole("/js").rumpf, "var x;");
+    EXPECT_TRUE(schliesst(s, std::chrono::seconds(10)));
+    ::close(s);
+    EXPECT_EQ(testnetz::anfragen(kurz.wert()->port(), "GET", "/js").rumpf, "var x;");
+}
+
 TEST(LokalerServerLeerlauf, IdleConnectionsAreClosed) {
     qv::test::Testordner t;
     std::ofstream(t.pfad() / "index.html") << "x";

@@ -340,6 +340,67 @@ test('without a tray closing minimises the window, and it comes back', async () 
   });
 });
 
+test('alert, confirm and prompt show the page\'s text as plain text and answer as chosen', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    const seite = await app.seite();
+    const haupt = await sichtbar(s);
+    // The dialogs are the app's own; the DevTools client must not try to answer them.
+    seite.on('dialog', () => {});
+    // Rendered as markup, the line breaks would make the dialog a dozen lines tall.
+    const text = `<b>fett</b>${'<br>'.repeat(12)}Ende &amp;`;
+    const faelle = [
+      ['alert', (t) => alert(t), 'Return', undefined],
+      ['confirm OK', (t) => confirm(t), 'Return', true],
+      ['confirm cancelled', (t) => confirm(t), 'Escape', false],
+      ['prompt', (t) => prompt(t, 'vorgabe'), 'Return', 'vorgabe'],
+      ['prompt cancelled', (t) => prompt(t, 'vorgabe'), 'Escape', null],
+    ];
+    for (const [name, aufruf, taste, erwartet] of faelle) {
+      const antwort = seite.evaluate(`(${aufruf})(${JSON.stringify(text)})`);
+      const dialog = await warten(async () => {
+        const r = await ausfuehren('xdotool', ['search', '--onlyvisible', '--name', '^Quorvalent$'], s.env);
+        return r.stdout.trim().split('\n').find((id) => id && id !== haupt);
+      }, { was: `${name}: Dialog` });
+      const hoehe = Number((await ausfuehren('xwininfo', ['-id', dialog], s.env)).stdout.match(/Height:\s+(\d+)/)[1]);
+      assert.ok(hoehe < 150, `${name}: ${hoehe} px tall`);
+      await s.xdo('windowactivate', '--sync', dialog);
+      await s.xdo('key', taste);
+      assert.equal(await antwort, erwartet, name);
+    }
+  });
+});
+
+test('the engine\'s context menu speaks German', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    await app.seite();
+    const haupt = await sichtbar(s);
+    const fenster = async () => {
+      const r = await ausfuehren('xwininfo', ['-root', '-children'], s.env);
+      return r.stdout.split('\n').map((z) => z.match(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+/)).filter(Boolean)
+        .map((m) => ({ id: m[1], breite: Number(m[2]) }));
+    };
+    const vorher = new Set((await fenster()).map((f) => f.id));
+    const g = await geometrie(s);
+    await s.xdo('mousemove', String(g.x + 800), String(g.y + 600));
+    await sleep(300);
+    await s.xdo('click', '3');
+    const menue = await warten(async () => {
+      for (const f of await fenster()) {
+        if (vorher.has(f.id) || f.id === haupt) continue;
+        if (/IsViewable/.test((await ausfuehren('xwininfo', ['-id', f.id], s.env)).stdout)) return f;
+      }
+      return null;
+    }, { was: 'Kontextmenü' });
+    // The menu's text cannot be read from outside; its width can. Its longest entry is
+    // "Quelltext der Seite anzeigen" (about 220 px here); the untranslated "View page source"
+    // makes it about 160 px wide.
+    assert.ok(menue.breite > 190, `menu ${menue.breite} px wide`);
+    await s.xdo('key', 'Escape');
+  });
+});
+
 test('a saved hidden state is not restored without a tray', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     mkdirSync(s.konfigOrdner, { recursive: true });

@@ -50,6 +50,15 @@ test('first start writes the default settings file byte for byte and hands the b
   });
 });
 
+test('without a display the start ends with the program\'s own fatal report and status 101', async () => {
+  await mitSitzung({ fensterverwaltung: false, tray: false }, async (s) => {
+    const app = await s.appStarten({ debugPort: false, zusatzEnv: { DISPLAY: '' } });
+    assert.deepEqual(await app.beendet(), { code: 101, signal: null });
+    assert.deepEqual(app.hostZeilen(), ['Quorvalent-App konnte nicht starten: keine Anzeige verfügbar (could not connect to display)']);
+    assert.doesNotMatch(app.stderr, /This application failed to start/);
+  });
+});
+
 test('the settings table seen from the running program', async () => {
   await mitSitzung(async (s) => {
     const ende = '\u2014';
@@ -169,6 +178,49 @@ test('a foreign page reaches no host command and changes no settings', async () 
       assert.deepEqual(anfragen, ['/rahmen.html']);
     } finally {
       boese.close();
+    }
+  });
+});
+
+test('about:blank and other addresses that need no request do not keep the main frame', async () => {
+  await mitSitzung(async (s) => {
+    const fremd = createServer((req, res) => {
+      res.writeHead(200, { 'content-type': 'text/html' });
+      res.end('<!doctype html><a id="weg" target="_top" href="about:blank">weg</a>');
+    });
+    await new Promise((ok) => fremd.listen(0, '127.0.0.1', ok));
+    try {
+      const app = await s.appStarten();
+      const seite = await app.seite();
+      const faelle = [
+        ['location about:blank', () => seite.evaluate(() => { location.href = 'about:blank'; })],
+        ['location about:blank#x', () => seite.evaluate(() => { location.href = 'about:blank#x'; })],
+        ['location about:srcdoc', () => seite.evaluate(() => { location.href = 'about:srcdoc'; })],
+        ['target=_top link in a frame', async () => {
+          await seite.evaluate((u) => {
+            const f = document.createElement('iframe');
+            f.src = `${u}/rahmen.html`;
+            document.body.appendChild(f);
+          }, `http://127.0.0.1:${fremd.address().port}`);
+          const rahmen = await warten(() => seite.frames().find((f) => f.url().endsWith('/rahmen.html')), { was: 'Rahmen' });
+          await rahmen.click('#weg', { force: true });
+        }],
+      ];
+      for (const [name, weg] of faelle) {
+        await seite.evaluate(() => { window.qvAlteSeite = true; });
+        await weg().catch(() => { /* the document may go away under the call */ });
+        const zurueck = await warten(async () => {
+          const z = await seite.evaluate(() => ({ alt: window.qvAlteSeite === true, url: location.href, app: window.__QV_APP__ })).catch(() => null);
+          return z && !z.alt && z.url.startsWith('qv://app/') ? z : null;
+        }, { was: `${name}: App-Seite wieder da` });
+        assert.deepEqual(zurueck, { alt: false, url: 'qv://app/index.html', app: 'desktop' }, name);
+        await warten(() => seite.evaluate(() => document.readyState === 'complete'), { was: `${name}: load` });
+        // The foreign entry is not one step back, and the bridge answers again.
+        assert.equal(await seite.evaluate(() => history.length), 1, name);
+        assert.equal(await seite.evaluate(() => window.__QV_HOST__.getVersion()), '0.6.0', name);
+      }
+    } finally {
+      fremd.close();
     }
   });
 });

@@ -3,21 +3,16 @@
 // reached through a copy of the views script that also hands them out.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, ansichtenFreigeben } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
 after(async () => { await u.schliessen(); });
 beforeEach(() => {
   u.zuruecksetzen();
-  u.ui.regeln.set('/ansichten.js', {
-    umschreiben: (t) => {
-      const ende = t.lastIndexOf('})();');
-      return t.slice(0, ende) + 'window.__zustand = { chartCache, chartSchluessel, istHistorie, fgLesung, fgSkala, ' +
-        'SIGNAL_ORDNUNG, signalRang, signaleSortiert, signalZeile, tagesAenderungPct, ' +
-        'get fgCache() { return fgCache; }, set fgCache(v) { fgCache = v; } };\n' + t.slice(ende);
-    },
-  });
+  ansichtenFreigeben(u, '__zustand', 'chartCache, chartSchluessel, istHistorie, fgLesung, fgSkala, ' +
+    'SIGNAL_ORDNUNG, signalRang, signaleSortiert, signalZeile, tagesAenderungPct, ' +
+    'get fgCache() { return fgCache; }, set fgCache(v) { fgCache = v; }');
 });
 
 async function gebootet(opt) {

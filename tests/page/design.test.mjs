@@ -207,7 +207,9 @@ test('color-mix() fallbacks match the mixed colours in both themes', async () =>
     const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
     await bereit(page);
     const werte = await page.evaluate(() => {
-      const w = document.getElementById('uebersicht-wurzel');
+      // A holder of its own, so the view's own pills and rows are not measured.
+      const w = document.createElement('div');
+      document.getElementById('uebersicht-wurzel').appendChild(w);
       w.insertAdjacentHTML('beforeend', '<span class="a-pill pos">1</span><span class="a-pill neg">1</span>' +
         '<div><div class="a-zeile">a</div><div class="a-zeile">b</div></div>');
       const [pos, neg] = w.querySelectorAll('.a-pill');

@@ -96,3 +96,17 @@ export function feedDokument(anzahl, { build = 'abcdef123456', neuestesDatei } =
     hinweis: 'Hinweis',
   };
 }
+
+/**
+ * Serves the views script with one more line at the end of its scope that hands
+ * the given private names out on window[global], so tests reach its helpers.
+ * ausdruck: the object literal's body, e.g. "alleWerte, get x() { return x; }".
+ */
+export function ansichtenFreigeben(u, global, ausdruck) {
+  u.ui.regeln.set('/ansichten.js', {
+    umschreiben: (t) => {
+      const ende = t.lastIndexOf('})();');
+      return t.slice(0, ende) + `window.${global} = { ${ausdruck} };\n` + t.slice(ende);
+    },
+  });
+}

@@ -61,7 +61,8 @@ test('logoElement: address rules and the letter fallback once in the document', 
     const draussen = APP.logoElement('AUSSEN', false);
     const hueller = document.createElement('div');
     bilder.forEach((b) => hueller.appendChild(b));
-    w.appendChild(hueller);
+    // Lazy images load only near the viewport: put them above the view's own content.
+    w.prepend(hueller);
     await new Promise((r) => setTimeout(r, 1500));
     return { adressen, ersatz: [...hueller.children].map((e) => [e.tagName, e.className, e.textContent]), draussen: draussen.tagName };
   });
@@ -318,7 +319,7 @@ test('every registered view renders into its own root, also when rendered again'
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
     // Views with content of their own have tests of their own.
-    const gebaut = ['portfolio', 'ausgaben'];
+    const gebaut = ['portfolio', 'ausgaben', 'uebersicht'];
     return [namen, namen.filter((n) => !gebaut.includes(n)).map((n) => {
       APP.ansichtZeigen(n);
       APP.neuRendern('feed');

@@ -4,6 +4,8 @@
    window.__DEMO_API oder localStorage "demo_api" mit
      "live" — beide Flags true, Anfragen liefern feste Demo-Antworten;
      "leer" — beide Flags true, jede Anfrage liefert null (Backend erreichbar, ohne Daten).
+   Im Modus "live" bewegt jede Kursabfrage die Kurse um einen kleinen Schritt weiter, damit
+   ein Auffrischen sichtbar etwas ändert.
    Dazu window.__DEMO_CHART_MS oder localStorage "demo_chart_ms": `chart` antwortet erst nach
    so vielen Millisekunden (eine langsame Verbindung). */
 (function () {
@@ -21,6 +23,7 @@
 
   var modus = "aus";
   var chartVerzug = 0;
+  var abfragen = 0;
 
   function chartVerzugLesen() {
     var v = window.__DEMO_CHART_MS;
@@ -61,11 +64,12 @@
     return Math.round(x * f) / f;
   }
 
-  // Feste „Live“-Antwort: der Exportkurs, um einen kleinen festen Intraday-Schritt bewegt.
-  function liveKurs(symbol) {
+  // „Live“-Antwort: der Exportkurs, um einen kleinen Intraday-Schritt bewegt; der Schritt
+  // wechselt mit jeder Abfrage (0,35 %, 0,45 %, 0,55 %, dann wieder von vorn).
+  function liveKurs(symbol, takt) {
     var e = exportKurs(symbol);
     if (!e || typeof e.kurs !== "number") return null;
-    var schritt = 0.0035;
+    var schritt = 0.0035 + 0.001 * (takt % 3);
     var delta = typeof e.delta === "number" ? runde(e.delta + schritt * 100, 2) : null;
     return { kurs: runde(e.kurs * (1 + schritt), 2), delta_1t_pct: delta, waehrung: e.waehrung, stand: "live" };
   }
@@ -106,8 +110,9 @@
     kurse: function (symbole) {
       return antwort(function () {
         var aus = {};
+        var takt = abfragen++;
         (Array.isArray(symbole) ? symbole : []).forEach(function (s) {
-          var k = liveKurs(String(s));
+          var k = liveKurs(String(s), takt);
           if (k) aus[s] = k;
         });
         return aus;
