@@ -15,18 +15,22 @@ async function gebootet({ speicher = {}, bitcoin } = {}) {
   }
   const page = await seiteLaden(u, { speicher });
   await bereit(page);
-  // Counts the live layer's history requests and every line chart drawn, with where it went.
+  // Counts the live layer's Bitcoin history requests and every Bitcoin line chart drawn, with
+  // where it went; the Übersicht asks and draws for its own symbols too.
   await page.evaluate(() => {
     window.__chartFragen = 0;
     window.__chartAntworten = 0;
     window.__linien = [];
     const frage = API.chart;
-    API.chart = function () {
+    API.chart = function (symbol) {
+      const antwort = frage.apply(this, arguments);
+      if (symbol !== 'BTC-USD') return antwort;
       window.__chartFragen += 1;
-      return frage.apply(this, arguments).then((a) => { window.__chartAntworten += 1; return a; });
+      return antwort.then((a) => { window.__chartAntworten += 1; return a; });
     };
     const linie = CHARTS.linie;
     CHARTS.linie = function (ziel, o) {
+      if (!ziel.classList.contains('a-btc-chart')) return linie.apply(this, arguments);
       window.__linien.push({ sichtbar: APP.zustand.ansicht === 'bitcoin' && ziel.isConnected && ziel.clientWidth > 0,
         werte: o.werte.length, ersterWert: o.werte[0], daten: o.daten ? o.daten.length : null, einheit: o.einheit, start: o.start_bereich, hoehe: o.hoehe, dezimalen: o.dezimalen });
       return linie.apply(this, arguments);
@@ -232,5 +236,38 @@ test('Bitcoin: halving cycle bar and line, missing tile values', async () => {
     ['k. A.', [], null, null],
   ]);
   assert.equal((await gezeichnet(page)).hinweis, 'Chart derzeit nicht verfügbar (k. A.).');
+  await page.schliessen();
+});
+
+test('Bitcoin reads the live Fear & Greed reading the Übersicht fetched, and never asks for one itself', async () => {
+  for (const [modus, soll] of [['live', ['64', ['Gier · vor 7 Tagen: 51'], '64%']], ['leer', ['62', ['Gier · vor 7 Tagen: 48'], '62%']]]) {
+    u.zuruecksetzen();
+    const page = await gebootet({ speicher: { demo_api: modus } });
+    // The boot opened the Übersicht, which asks the live layer once.
+    if (modus === 'live') await page.waitForFunction(() => /^64/.test(document.getElementById('a-fg-ziel').textContent));
+    await page.evaluate(() => {
+      window.__fgFragen = 0;
+      const echt = API.feargreed;
+      API.feargreed = function () { window.__fgFragen += 1; return echt.apply(this, arguments); };
+      APP.ansichtZeigen('bitcoin');
+      APP.ansichtZeigen('bitcoin');
+    });
+    const fg = (await kacheln(page))[1];
+    assert.deepEqual([fg.wert, fg.sub, fg.marke], soll, modus);
+    assert.equal(await page.evaluate(() => window.__fgFragen), 0, modus);
+    await page.schliessen();
+  }
+});
+
+test('Bitcoin draws the history the Übersicht cached without asking again', async () => {
+  const page = await gebootet({ speicher: { demo_api: 'live' } });
+  await page.evaluate(() => document.querySelector('#a-markt-kacheln [data-symbol="BTC-USD"]').click());
+  await page.waitForFunction(() => window.__chartFragen === 1 && document.querySelector('#a-chart-ziel svg'));
+  const sofort = await page.evaluate(() => {
+    APP.ansichtZeigen('bitcoin');
+    return [document.querySelectorAll('#bitcoin-wurzel .a-btc-chart svg').length, window.__chartFragen,
+      document.querySelector('#bitcoin-wurzel .a-karte > .a-fussnote').textContent];
+  });
+  assert.deepEqual(sofort, [1, 1, `Stand ${await page.evaluate(() => DATEN.bitcoin.stand)} · Demo-Live-API · umgerechnet in €`]);
   await page.schliessen();
 });
