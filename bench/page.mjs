@@ -3,31 +3,13 @@
 // time from page load to APP.bereit, and the median render time (script, style and
 // layout) of every registered view over 20 renders. Goal: every view under 50 ms.
 // Usage: node bench/page.mjs [runs]   (needs scripts/setup for playwright-core)
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from '../tests/node_modules/playwright-core/index.mjs';
-import { starteServer, REPO, UI } from '../tests/page/server.mjs';
+import { grosseUmgebung, median } from './seitenbench.mjs';
 
 const LAEUFE = Number(process.argv[2] || 3);
 const RENDERS = 20;
 const ZIEL_MS = 50;
 
-const ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-bench-'));
-const gross = path.join(ordner, 'website');
-execFileSync(process.execPath, [path.join(REPO, 'bench/daten_gross.mjs'), gross], { stdio: 'inherit' });
-
-const ui = await starteServer(UI);
-const web = await starteServer(gross, { cors: true });
-const browser = await chromium.launch({ executablePath: process.env.QV_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
-
-function median(werte) {
-  const s = [...werte].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-}
+const { ui, web, browser, schliessen } = await grosseUmgebung();
 
 const bereitZeiten = [];
 const renderZeiten = {};
@@ -68,10 +50,7 @@ try {
     await ctx.close();
   }
 } finally {
-  await browser.close();
-  await ui.close();
-  await web.close();
-  fs.rmSync(ordner, { recursive: true, force: true });
+  await schliessen();
 }
 
 console.log(`Seite: ${LAEUFE} Läufe, großer Datensatz (5.000 Werte, 20.000 Universum, 1.000 Feed, 500 Signale)`);

@@ -1157,7 +1157,350 @@
 
   // ---------- Personal briefing ----------
 
-  APP.ansichten.briefing = vorlaeufig('briefing', 'Dein Briefing hat noch keine Inhalte.');
+  const KA = 'k. A.';
+
+  function eigenesFeld(objekt, schluessel) {
+    return objekt !== null && typeof objekt === 'object' && Object.prototype.hasOwnProperty.call(objekt, schluessel);
+  }
+
+  function zahlOk(wert) {
+    return typeof wert === 'number' && Number.isFinite(wert);
+  }
+
+  // A value of the export shown as text; null and absent give the replacement.
+  function anzeigeText(wert, ersatz) {
+    if (typeof wert === 'string' && wert !== '') return wert;
+    if (zahlOk(wert)) return String(wert);
+    return ersatz;
+  }
+
+  // The valuation first, then the holdings: a failing valuation leaves both out,
+  // failing holdings leave only the holdings out.
+  function portfolioStand() {
+    const pf = window.PF;
+    let bewertung = null;
+    let bestand = {};
+    if (!pf) return { bewertung: bewertung, bestand: bestand, zeilen: [], mitPositionen: false };
+    try {
+      const b = pf.bewerten(pf.laden());
+      bewertung = b !== null && typeof b === 'object' ? b : null;
+    } catch (e) {
+      bewertung = null;
+    }
+    if (bewertung) {
+      try {
+        bestand = bestandMap();
+      } catch (e) {
+        bestand = {};
+      }
+    }
+    const zeilen = bewertung && Array.isArray(bewertung.zeilen)
+      ? bewertung.zeilen.filter(function (z) { return z !== null && typeof z === 'object'; }) : [];
+    return { bewertung: bewertung, bestand: bestand, zeilen: zeilen, mitPositionen: zeilen.length > 0 };
+  }
+
+  function positionTicker(z) {
+    return z.pos && !leer(z.pos.ticker) ? String(z.pos.ticker) : '';
+  }
+
+  function positionName(z) {
+    const info = z.info || {};
+    return anzeigeText(info.name, positionTicker(z));
+  }
+
+  function vorzeichenText(wert) {
+    return (wert >= 0 ? '+' : '\u2212') + H().preisText(Math.abs(wert), 'EUR', 0);
+  }
+
+  // The day's move of one position in EUR, measured from its value before the move.
+  function positionsBeitrag(wertEur, deltaPct) {
+    if (!zahlOk(wertEur) || !zahlOk(deltaPct)) return null;
+    const faktor = 1 + deltaPct / 100;
+    if (!(faktor > 0)) return null;
+    return wertEur * (deltaPct / 100) / faktor;
+  }
+
+  function mbLead(liste) {
+    const k = karte('Marktlage');
+    k.classList.add('a-mb-lead');
+    const text = neu('div', 'a-mb-text');
+    const notiz = D().redaktion_makro;
+    if (notiz && typeof notiz.text === 'string' && notiz.text !== '') {
+      text.appendChild(neu('p', null, notiz.text));
+      const quelle = neu('p', 'a-fussnote', 'Redaktionelle Einordnung aus der Ausgabe vom ' + H().datumDe(notiz.datum) + '.');
+      quelle.style.margin = '0';
+      text.appendChild(quelle);
+    } else {
+      text.appendChild(neu('p', 'a-leer-hinweis', 'Keine redaktionelle Einordnung im aktuellen Export (k. A.).'));
+    }
+    k.appendChild(text);
+
+    const ampel = D().ampel;
+    if (ampel && typeof ampel === 'object') {
+      const reihe = neu('div', 'a-mb-ampel');
+      const ton = ampel.farbe === 'gruen' ? 'pos' : ampel.farbe === 'rot' ? 'neg' : 'neutral';
+      const max = ampel.max_score === 0 || ampel.max_score === '0' ? '' : ampel.max_score;
+      reihe.appendChild(neu('span', 'a-pill ' + ton, 'Marktampel: ' + anzeigeText(ampel.modus, KA) +
+        ' · Score ' + anzeigeText(ampel.score, '–') + '/' + anzeigeText(max, '–')));
+      const neueste = liste.find(istEintrag);
+      if (neueste) {
+        reihe.appendChild(knopf('Neueste Ausgabe lesen', 'zart klein', function () {
+          APP.briefingLesen(neueste);
+        }));
+      }
+      k.appendChild(reihe);
+    }
+    return k;
+  }
+
+  function mbPortfolio(stand) {
+    const k = karte('Dein Portfolio heute');
+    const b = stand.bewertung;
+    if (!stand.mitPositionen) {
+      k.appendChild(leerHinweis('Noch keine Positionen erfasst — das Briefing wächst mit deinem Portfolio.'));
+      return k;
+    }
+    const kopf = neu('div', 'a-mb-pf-kopf');
+    const summe = neu('span', 'a-kachel-wert');
+    summe.style.fontSize = '24px';
+    summe.innerHTML = H().preisHTML(b.gesamt_eur, 'EUR', 0);
+    kopf.appendChild(summe);
+    kopf.appendChild(APP.pill(tagesAenderungPct(b), 'heute'));
+    const tag = neu('span', 'a-kachel-sub');
+    if (zahlOk(b.tages_delta_eur)) {
+      const betrag = neu('span');
+      betrag.innerHTML = H().preisHTML(Math.abs(b.tages_delta_eur), 'EUR', 0);
+      tag.append(b.tages_delta_eur >= 0 ? '+' : '\u2212', betrag, ' Tagesveränderung');
+    } else {
+      tag.textContent = KA + ' Tagesveränderung';
+    }
+    kopf.appendChild(tag);
+    k.appendChild(kopf);
+
+    const bewegt = stand.zeilen.filter(function (z) { return zahlOk(z.delta_1t_pct) && zahlOk(z.wert_eur); })
+      .sort(function (x, y) { return y.delta_1t_pct - x.delta_1t_pct; });
+    if (bewegt.length > 0) {
+      [['Stärkster Wert', bewegt[0]], ['Schwächster Wert', bewegt[bewegt.length - 1]]].forEach(function (paar) {
+        const z = paar[1];
+        const beitrag = positionsBeitrag(z.wert_eur, z.delta_1t_pct);
+        const sub = paar[0] + ' · Beitrag ' + (beitrag === null ? KA : vorzeichenText(beitrag));
+        k.appendChild(zeile(positionTicker(z), (z.info || {}).logo, positionName(z), sub, APP.pill(z.delta_1t_pct, '1T')));
+      });
+    }
+
+    let groesste = null;
+    stand.zeilen.forEach(function (z) {
+      const wert = zahlOk(z.wert_eur) ? z.wert_eur : 0;
+      if (groesste === null || wert > groesste.wert) groesste = { z: z, wert: wert };
+    });
+    const gewicht = groesste.z.gewicht_pct;
+    if (zahlOk(gewicht)) {
+      k.appendChild(neu('div', 'a-fussnote', 'Größte Position: ' + positionName(groesste.z) + ' mit ' +
+        H().fmtZahl(gewicht, 1) + ' % Gewicht' +
+        (gewicht > 25 ? ' — deutliche Konzentration (Analyse-Tab zeigt Details).' : '.')));
+    }
+    return k;
+  }
+
+  // The donut reads its colours from the tokens, so it draws once the card is in the document.
+  function mbAllokation(stand, spaeter) {
+    const k = karte('Deine Allokation');
+    const b = stand.bewertung;
+    if (!stand.mitPositionen) {
+      k.appendChild(leerHinweis('Noch keine Daten.'));
+      return k;
+    }
+    const flaeche = neu('div', 'chart-flaeche a-mb-donut');
+    k.appendChild(flaeche);
+    spaeter.push(function () {
+      const gruppen = window.PF.gruppiere(stand.zeilen, 'klasse');
+      window.CHARTS.donut(flaeche, (Array.isArray(gruppen) ? gruppen : []).map(function (g) {
+        return { name: g.name, anteil_pct: g.anteil_pct, wert: H().preisText(g.wert_eur, 'EUR', 0) };
+      }), { mitte: { name: 'Gesamt', wert: H().preisText(b.gesamt_eur, 'EUR', 0) } });
+    });
+    return k;
+  }
+
+  function mbDividenden(stand, werte) {
+    const k = karte('Deine Dividenden-Termine',
+      '<button type="button" class="a-knopf zart klein" data-ansicht="portfolio" data-pftab="dividenden">Kalender</button>');
+    const eigene = dividendenKommend().filter(function (e) { return eigenesFeld(stand.bestand, e.ticker); }).slice(0, 5);
+    if (eigene.length === 0) {
+      k.appendChild(leerHinweis('Keine anstehenden Ausschüttungen für deine Positionen (k. A.).'));
+      return k;
+    }
+    eigene.forEach(function (e) {
+      const wert = werte.get(e.ticker);
+      const anzahl = stand.bestand[e.ticker].anzahl;
+      let sub = 'Ex ' + H().datumDe(e.ex);
+      if (!leer(e.zahl)) sub += ' · Zahltag ' + H().datumDe(e.zahl);
+      const rechts = zahlOk(e.betrag) && zahlOk(anzahl)
+        ? '≈ ' + H().preisText(e.betrag * anzahl, e.waehrung || 'USD', 2) : KA;
+      k.appendChild(zeile(e.ticker, wert ? wert.logo : null, String(e.ticker), sub, rechts));
+    });
+    k.appendChild(neu('div', 'a-fussnote', 'Erwartung = letzter bekannter Betrag × Bestand, brutto vor Steuern.'));
+    return k;
+  }
+
+  function mbTermine(stand, werteListe) {
+    const k = karte('Termine deiner Werte');
+    const tag = heute();
+    const ab = function (datum) { return typeof datum === 'string' && datum !== '' && datum >= tag; };
+    const eigene = werteListe.filter(function (w) { return eigenesFeld(stand.bestand, w.ticker) && ab(w.termin); })
+      .sort(function (x, y) { return x.termin < y.termin ? -1 : x.termin > y.termin ? 1 : 0; })
+      .slice(0, 5);
+    const mt = D().makro_termine;
+    const makro = (mt && Array.isArray(mt.termine) ? mt.termine : [])
+      .filter(function (t) { return t !== null && typeof t === 'object' && ab(t.datum); })
+      .slice(0, 3);
+    if (eigene.length === 0 && makro.length === 0) {
+      k.appendChild(leerHinweis('Keine anstehenden Termine (k. A.).'));
+      return k;
+    }
+    eigene.forEach(function (w) {
+      k.appendChild(zeile(w.ticker, w.logo, anzeigeText(w.name, String(w.ticker)) + ' · Zahlen', 'im Portfolio',
+        H().datumDe(w.termin)));
+    });
+    if (makro.length > 0) {
+      const kopf = neu('div', 'a-kachel-name', 'Makro-Kalender');
+      kopf.style.margin = '10px 0 2px';
+      k.appendChild(kopf);
+      makro.forEach(function (t) {
+        const z = neu('div', 'a-zeile');
+        const haupt = neu('div', 'a-zeile-haupt');
+        const typ = anzeigeText(t.typ, '');
+        haupt.appendChild(neu('div', 'a-zeile-name', anzeigeText(t.titel, '') + (typ ? ' · ' + typ : '')));
+        z.appendChild(haupt);
+        z.appendChild(neu('div', 'a-zeile-rechts', H().datumDe(t.datum)));
+        k.appendChild(z);
+      });
+    }
+    return k;
+  }
+
+  // One pattern for a list of plain texts: a few hundred held names against a few
+  // hundred signals stay one pass per signal. Null for an empty list, which would match anything.
+  function einerVon(texte) {
+    if (texte.length === 0) return null;
+    return new RegExp(texte.map(function (t) { return t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }).join('|'));
+  }
+
+  // Plain substring search: names of one or two characters would match almost anything.
+  function passendeSignale(stand, werte) {
+    const namen = [];
+    Object.keys(stand.bestand).forEach(function (ticker) {
+      namen.push(ticker.toLowerCase());
+      const wert = werte.get(ticker);
+      if (wert && typeof wert.name === 'string' && wert.name !== '') namen.push(wert.name.toLowerCase());
+    });
+    const suchNamen = einerVon(namen.filter(function (n) { return n.length > 2; }));
+    const sektorNamen = window.PF && window.PF.SEKTOR_NAMEN ? window.PF.SEKTOR_NAMEN : {};
+    const sektoren = [];
+    stand.zeilen.forEach(function (z) {
+      if (typeof z.sektor !== 'string' || z.sektor === '') return;
+      const name = eigenesFeld(sektorNamen, z.sektor) ? sektorNamen[z.sektor] : z.sektor;
+      const klein = String(name).toLowerCase();
+      if (klein !== '' && sektoren.indexOf(klein) < 0) sektoren.push(klein);
+    });
+    const sektorSuche = einerVon(sektoren);
+    const signale = Array.isArray(D().signale) ? D().signale : [];
+    const treffer = [];
+    for (let i = 0; i < signale.length && treffer.length < 4; i += 1) {
+      const s = signale[i];
+      if (s === null || typeof s !== 'object') continue;
+      const text = (anzeigeText(s.titel, '') + ' ' + anzeigeText(s.text, '')).toLowerCase();
+      const passt = (suchNamen !== null && suchNamen.test(text)) ||
+        (s.kategorie === 'sektor' && sektorSuche !== null && sektorSuche.test(text));
+      if (passt) treffer.push(s);
+    }
+    return treffer;
+  }
+
+  function mbSignale(stand, werte) {
+    const k = karte('Signale mit Bezug zu deinem Portfolio');
+    const treffer = passendeSignale(stand, werte);
+    if (treffer.length === 0) {
+      k.appendChild(leerHinweis('Heute kein Signal mit direktem Bezug zu deinen Positionen.'));
+      return k;
+    }
+    treffer.forEach(function (s) { k.appendChild(signalZeile(s)); });
+    k.appendChild(neu('div', 'a-fussnote', 'Zuordnung automatisch über Ticker-, Namens- und Sektor-Treffer.'));
+    return k;
+  }
+
+  function mbBitcoin(stand) {
+    const btc = D().bitcoin;
+    if (!eigenesFeld(stand.bestand, 'BTC-USD') || !btc || typeof btc !== 'object') return null;
+    const k = karte('Bitcoin in deinem Portfolio',
+      '<button type="button" class="a-knopf zart klein" data-ansicht="bitcoin">Dashboard</button>');
+    const kurse = Array.isArray(btc.kurse) ? btc.kurse : [];
+    const zyklus = btc.zyklus && typeof btc.zyklus === 'object' ? btc.zyklus : {};
+    const kacheln = [
+      ['Kurs', kurse.length ? H().preisHTML(kurse[kurse.length - 1], 'USD', 0) : KA],
+      ['1 Tag', H().fmtDelta(btc.delta_1t_pct)],
+      ['Tage seit Halving', leer(zyklus.tage_seit_halving) ? KA : H().fmtZahl(zyklus.tage_seit_halving, 0)],
+      ['Abstand 1J-Hoch', H().fmtDelta(zyklus.drawdown_vom_hoch_pct)],
+    ];
+    const grid = neu('div', 'a-mb-btc');
+    kacheln.forEach(function (paar) {
+      const kachelEl = neu('div', 'a-mb-btc-kachel');
+      kachelEl.appendChild(neu('div', 'a-kachel-name', paar[0]));
+      const wert = neu('div', 'a-kachel-wert');
+      wert.innerHTML = String(paar[1]);
+      kachelEl.appendChild(wert);
+      grid.appendChild(kachelEl);
+    });
+    k.appendChild(grid);
+    return k;
+  }
+
+  function mbFussnote() {
+    const meta = D().meta || {};
+    const konto = APP.zustand.konto || {};
+    const portfolio = konto.angemeldet
+      ? ', Server-Portfolio (' + anzeigeText(konto.email, '') + ')' : ', lokales Portfolio';
+    return neu('div', 'a-fussnote', 'Quellen: Tagesexport (Stand ' + H().datumDe(meta.kurs_stand) +
+      '), Dividenden-Datenbank, Redaktions-Signale' + portfolio +
+      '. Alle Werte aus echten Daten — nichts wird geschätzt.');
+  }
+
+  function briefingZeichnen() {
+    const w = el('briefing-wurzel');
+    if (!w) return;
+    w.textContent = '';
+    const stand = portfolioStand();
+    const liste = APP.eintraege();
+    const werteListe = alleWerte();
+    // The first value of a ticker wins, as findeWert finds it.
+    const werte = new Map();
+    werteListe.forEach(function (v) { if (!werte.has(v.ticker)) werte.set(v.ticker, v); });
+    const spaeter = [];
+
+    w.appendChild(neu('div', 'a-mb-kopf', 'Dein Briefing'));
+    const datum = new Date().toLocaleDateString('de-DE', { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
+    w.appendChild(neu('div', 'a-mb-untertitel', datum +
+      ' · automatisch zusammengestellt aus deinem Portfolio, dem Tagesexport und der Redaktion. Keine Anlageberatung.'));
+
+    const grid = neu('div', 'a-mb-grid');
+    grid.appendChild(mbLead(liste));
+    grid.appendChild(mbPortfolio(stand));
+    grid.appendChild(mbAllokation(stand, spaeter));
+    grid.appendChild(mbDividenden(stand, werte));
+    grid.appendChild(mbTermine(stand, werteListe));
+    grid.appendChild(mbSignale(stand, werte));
+    const btc = mbBitcoin(stand);
+    if (btc) grid.appendChild(btc);
+    const hot = liste.find(function (e) { return istEintrag(e) && e.edition === 'hotstocks'; });
+    if (hot) grid.appendChild(briefKarte(hot, 0, 'Hot Stocks — Redaktion'));
+    w.appendChild(grid);
+    w.appendChild(mbFussnote());
+    if (APP.erstesRendern('briefing')) APP.stagger(grid);
+    spaeter.forEach(function (fn) { fn(); });
+  }
+
+  APP.ansichten.briefing = function () {
+    briefingZeichnen();
+  };
 
   // ---------- end: Personal briefing ----------
 

@@ -319,7 +319,7 @@ test('every registered view renders into its own root, also when rendered again'
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
     // Views with content of their own have tests of their own.
-    const gebaut = ['portfolio', 'ausgaben', 'uebersicht'];
+    const gebaut = ['portfolio', 'ausgaben', 'uebersicht', 'briefing'];
     return [namen, namen.filter((n) => !gebaut.includes(n)).map((n) => {
       APP.ansichtZeigen(n);
       APP.neuRendern('feed');
