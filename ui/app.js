@@ -97,13 +97,34 @@
     geo: null,
   };
 
+  // Every member of APP, in one place. The functions are defined further down in this script;
+  // the views script adds `wertModal` (the security pop-up for a ticker; callers test for it)
+  // and fills `ansichten`. Nothing else is published.
   const APP = {
-    basis: basis,
-    build: null,
-    bereit: false,
-    zustand: zustand,
-    ansichten: {},
+    basis: basis, // the website modules' base, without trailing "/"; never changes
+    build: null, // the data build id from __BUILD, set by the boot
+    bereit: false, // true once the boot has completed, never reset
+    zustand: zustand, // the UI state record above
+    ansichten: {}, // view name -> render function (optional reason "feed", "waehrung", "thema")
+    // display helpers
     el: el,
+    heuteIso: heuteIso,
+    logoElement: logoElement,
+    pill: pill,
+    zaehleHoch: zaehleHoch,
+    stagger: stagger,
+    erstesRendern: erstesRendern,
+    statusSetzen: statusSetzen,
+    // feed services
+    eintraege: eintraege,
+    istNeu: istNeu,
+    alsGelesen: alsGelesen,
+    feedLaden: feedLaden,
+    // navigation services
+    ansichtZeigen: ansichtZeigen,
+    neuRendern: neuRendern,
+    briefingLesen: briefingLesen,
+    seiteOeffnen: seiteOeffnen,
   };
   window.APP = APP;
 
@@ -112,16 +133,16 @@
   const bewegungReduziert = window.matchMedia
     ? window.matchMedia('(prefers-reduced-motion: reduce)') : { matches: false };
 
-  APP.heuteIso = function () {
+  function heuteIso() {
     return new Date().toISOString().slice(0, 10);
-  };
+  }
 
   function logoKuerzel(ticker) {
     if (ticker == null || ticker === '') return '?';
     return String(ticker).split('.')[0].slice(0, 4).toUpperCase() || '?';
   }
 
-  APP.logoElement = function (ticker, klein, logoPfad) {
+  function logoElement(ticker, klein, logoPfad) {
     const bild = document.createElement('img');
     bild.className = klein ? 'a-logo klein' : 'a-logo';
     bild.alt = '';
@@ -137,9 +158,9 @@
       ? basis + '/' + String(logoPfad).replace(/^\/+/, '')
       : basis + '/assets/logos/' + String(ticker == null ? '' : ticker).replace(/\./g, '_') + '.png';
     return bild;
-  };
+  }
 
-  APP.pill = function (pct, anhang) {
+  function pill(pct, anhang) {
     const pill = document.createElement('span');
     let text;
     if (typeof pct !== 'number' || Number.isNaN(pct)) {
@@ -154,9 +175,9 @@
     if (anhang != null && anhang !== '') text += ' · ' + anhang;
     pill.textContent = text;
     return pill;
-  };
+  }
 
-  APP.zaehleHoch = function (ziel, wert, format) {
+  function zaehleHoch(ziel, wert, format) {
     if (!ziel) return;
     if (bewegungReduziert.matches || typeof wert !== 'number' || !Number.isFinite(wert)) {
       ziel.innerHTML = format(wert);
@@ -175,22 +196,22 @@
       window.requestAnimationFrame(bild);
     }
     window.requestAnimationFrame(bild);
-  };
+  }
 
-  APP.stagger = function (container) {
+  function stagger(container) {
     if (!container) return;
     Array.prototype.forEach.call(container.children, function (kind, i) {
       kind.style.setProperty('--i', String(Math.min(i, 12)));
     });
     container.classList.add('a-stagger');
-  };
+  }
 
   const schonGerendert = new Set();
-  APP.erstesRendern = function (schluessel) {
+  function erstesRendern(schluessel) {
     if (schonGerendert.has(schluessel)) return false;
     schonGerendert.add(schluessel);
     return true;
-  };
+  }
 
   function statusSetzen(ok, text) {
     const punkt = el('a-status-punkt');
@@ -198,7 +219,6 @@
     if (punkt) punkt.className = 'a-status-punkt ' + (ok ? 'ok' : 'fehler');
     if (zeile) zeile.textContent = text;
   }
-  APP.statusSetzen = statusSetzen;
 
   // ---------- Feed: read state, badge and refresh ----------
 
@@ -283,11 +303,6 @@
     statusSetzen(true, 'Verbunden' + buildKurz(dokument.build));
   }
 
-  APP.eintraege = eintraege;
-  APP.istNeu = istNeu;
-  APP.alsGelesen = alsGelesen;
-  APP.feedLaden = feedLaden;
-
   // ---------- Views and navigation ----------
 
   const ANSICHTEN = ['laden', 'uebersicht', 'briefing', 'ausgaben', 'portfolio', 'marktmap', 'sektoren',
@@ -326,8 +341,358 @@
     return typeof fn === 'function' ? fn : null;
   }
 
-  // The settings page arrives with its own module; the view is reachable already.
-  function einstellungenRendern() {}
+  // ---------- Settings page and diagnostics ----------
+  // Every drawing builds fresh elements; an answer that arrives later writes only
+  // into the elements of the drawing that asked, and only while they are shown.
+
+  const POLL_STANDARD = 300;
+  const POLL_MIN = 30;
+  const POLL_MAX = 3600;
+  const PORT_STANDARD = 8777;
+  // A status answer is a few bytes; anything this large is not one.
+  const PROBE_MAX_BYTES = 1024 * 1024;
+
+  function knoten(tag, klasse, text) {
+    const k = document.createElement(tag);
+    if (klasse) k.className = klasse;
+    if (text !== undefined) k.textContent = text;
+    return k;
+  }
+
+  function hostAufruf(befehl, argumente) {
+    // A bridge that throws instead of rejecting must not break the drawing.
+    return new Promise(function (ok) { ok(host.invoke(befehl, argumente)); });
+  }
+
+  function feldZeile(name, hinweis, steuerung) {
+    const zeile = knoten('div', 'a-feld-zeile');
+    const links = knoten('div', 'a-feld-text');
+    if (name) links.appendChild(knoten('div', 'a-feld-name', name));
+    if (hinweis) links.appendChild(knoten('div', 'a-feld-hinweis', hinweis));
+    zeile.appendChild(links);
+    zeile.appendChild(steuerung);
+    return zeile;
+  }
+
+  // A segmented switch; `attribut` carries each button's value.
+  function segmente(id, name, attribut, knoepfe) {
+    const gruppe = knoten('div', 'a-segmente');
+    gruppe.id = id;
+    gruppe.setAttribute('role', 'group');
+    gruppe.setAttribute('aria-label', name);
+    knoepfe.forEach(function (k) {
+      const knopf = knoten('button', '', k[1]);
+      knopf.type = 'button';
+      knopf.setAttribute(attribut, k[0]);
+      gruppe.appendChild(knopf);
+    });
+    return gruppe;
+  }
+
+  function segmentMarkieren(gruppe, attribut, wert) {
+    gruppe.querySelectorAll('button').forEach(function (knopf) {
+      const an = knopf.getAttribute(attribut) === wert;
+      knopf.classList.toggle('aktiv', an);
+      knopf.setAttribute('aria-pressed', an ? 'true' : 'false');
+    });
+  }
+
+  function segmentWert(gruppe, attribut) {
+    const knopf = gruppe.querySelector('button.aktiv');
+    return knopf ? knopf.getAttribute(attribut) : null;
+  }
+
+  function segmentKlick(gruppe, attribut, handler) {
+    gruppe.addEventListener('click', function (ev) {
+      const knopf = ev.target instanceof Element ? ev.target.closest('button') : null;
+      if (knopf && gruppe.contains(knopf)) handler(knopf.getAttribute(attribut));
+    });
+  }
+
+  function textFeld(id, name, typ) {
+    const feld = document.createElement('input');
+    feld.type = typ || 'text';
+    feld.id = id;
+    feld.setAttribute('aria-label', name);
+    feld.autocomplete = 'off';
+    feld.spellcheck = false;
+    return feld;
+  }
+
+  function schalter(id, name) {
+    const label = knoten('label', 'a-schalter');
+    const kasten = document.createElement('input');
+    kasten.type = 'checkbox';
+    kasten.id = id;
+    kasten.setAttribute('aria-label', name);
+    label.appendChild(kasten);
+    label.appendChild(knoten('span', 'a-schalter-bahn'));
+    return label;
+  }
+
+  // Leading decimal integer with an optional sign, as a person would read the field.
+  function pollAusEingabe(text) {
+    const treffer = /^\s*([+-]?\d+)/.exec(String(text == null ? '' : text));
+    const zahl = treffer ? parseInt(treffer[1], 10) : 0;
+    if (!zahl) return POLL_STANDARD;
+    return Math.min(POLL_MAX, Math.max(POLL_MIN, zahl));
+  }
+
+  function textOderLeer(wert) {
+    return typeof wert === 'string' ? wert : '';
+  }
+
+  function darstellungKarte() {
+    const karte = knoten('div', 'a-karte');
+    karte.appendChild(knoten('div', 'a-karte-titel', 'Darstellung'));
+
+    const thema = segmente('e-thema', 'Erscheinungsbild', 'data-t', [['hell', 'Hell'], ['dunkel', 'Dunkel']]);
+    segmentMarkieren(thema, 'data-t', themaAktuell());
+    segmentKlick(thema, 'data-t', function (t) {
+      themaAnwenden(t, true);
+      segmentMarkieren(thema, 'data-t', themaAktuell());
+    });
+    karte.appendChild(feldZeile('Erscheinungsbild', 'Gilt sofort, wird lokal gespeichert.', thema));
+
+    const waehrung = segmente('e-waehrung', 'Anzeigewährung', 'data-w', [['EUR', '€ Euro'], ['USD', '$ US-Dollar']]);
+    segmentMarkieren(waehrung, 'data-w', waehrungAktuell());
+    segmentKlick(waehrung, 'data-w', function (w) {
+      waehrungSetzen(w);
+      segmentMarkieren(waehrung, 'data-w', waehrungAktuell());
+    });
+    karte.appendChild(feldZeile('Anzeigewährung',
+      'Kurse und Werte in Euro oder US-Dollar — identische Logik wie auf der Website.', waehrung));
+    return karte;
+  }
+
+  function shellZeilenZeichnen(shell, fuss, satz) {
+    const quelle = segmente('e-quelle', 'Datenquelle', 'data-wert', [['domain', 'Domain'], ['lokal', 'Lokal']]);
+    segmentMarkieren(quelle, 'data-wert', satz.quelle === 'lokal' ? 'lokal' : 'domain');
+    segmentKlick(quelle, 'data-wert', function (w) { segmentMarkieren(quelle, 'data-wert', w); });
+
+    const basisFeld = textFeld('e-basis', 'Basis-URL');
+    basisFeld.value = textOderLeer(satz.basis_url);
+
+    const poll = textFeld('e-poll', 'Prüfintervall', 'number');
+    poll.min = String(POLL_MIN);
+    poll.max = String(POLL_MAX);
+    const gespeichert = satz.poll_sekunden;
+    poll.value = String(typeof gespeichert === 'number' && gespeichert !== 0 ? gespeichert : POLL_STANDARD);
+
+    const autostart = schalter('e-autostart', 'Mit Windows starten');
+    autostart.firstChild.checked = satz.autostart === true;
+
+    const schliessen = segmente('e-schliessen', 'Beim Schließen', 'data-wert', [['tray', 'Tray'], ['beenden', 'Beenden']]);
+    segmentMarkieren(schliessen, 'data-wert', satz.beim_schliessen === 'beenden' ? 'beenden' : 'tray');
+    segmentKlick(schliessen, 'data-wert', function (w) { segmentMarkieren(schliessen, 'data-wert', w); });
+
+    const ordner = textFeld('e-ordner', 'Lokaler Ordner');
+    ordner.value = textOderLeer(satz.lokal_ordner);
+
+    const port = Number.isInteger(satz.lokal_port) && satz.lokal_port > 0 ? satz.lokal_port : PORT_STANDARD;
+
+    const speichern = knoten('button', 'a-knopf', 'Speichern');
+    speichern.type = 'button';
+    speichern.id = 'e-speichern';
+    speichern.addEventListener('click', function () {
+      const basisText = basisFeld.value.trim();
+      const neu = {
+        quelle: segmentWert(quelle, 'data-wert') === 'lokal' ? 'lokal' : 'domain',
+        basis_url: basisText !== '' ? basisText : STANDARD_BASIS,
+        poll_sekunden: pollAusEingabe(poll.value),
+        autostart: autostart.firstChild.checked,
+        beim_schliessen: segmentWert(schliessen, 'data-wert') === 'beenden' ? 'beenden' : 'tray',
+        lokal_ordner: ordner.value.trim(),
+        lokal_port: port,
+      };
+      hostAufruf('konfig_schreiben', { neu: neu }).then(function () {
+        if (fuss.isConnected) {
+          fuss.textContent = 'Gespeichert. Autostart gilt sofort — Quelle, Basis-URL und Intervall greifen nach einem App-Neustart.';
+        }
+      }, function (fehler) {
+        if (fuss.isConnected) fuss.textContent = 'Speichern fehlgeschlagen: ' + fehlerMeldung(fehler);
+      });
+    });
+
+    const neustart = knoten('button', 'a-knopf zart', 'App neu starten');
+    neustart.type = 'button';
+    neustart.id = 'e-neustart';
+    neustart.addEventListener('click', function () {
+      hostAufruf('app_neustarten', {}).catch(function () { /* the page shows nothing */ });
+    });
+
+    const knoepfe = knoten('div', 'a-feld-knoepfe');
+    knoepfe.appendChild(speichern);
+    knoepfe.appendChild(document.createTextNode(' '));
+    knoepfe.appendChild(neustart);
+
+    shell.replaceChildren(
+      feldZeile('Datenquelle', '„Domain“ nutzt die Website unter der Basis-URL. „Lokal“ serviert den ' +
+        'website\\-Ordner dieses Rechners (Entwicklung).', quelle),
+      feldZeile('Basis-URL', 'Adresse der Website (Domain-Modus).', basisFeld),
+      feldZeile('Prüfintervall', 'Sekunden zwischen Feed-Prüfungen für Benachrichtigungen (30–3600).', poll),
+      feldZeile('Mit Windows starten', 'Gilt sofort nach dem Speichern.', autostart),
+      feldZeile('Beim Schließen', '„Tray“ hält die App für Benachrichtigungen im Hintergrund aktiv.', schliessen),
+      feldZeile('Lokaler Ordner', 'Pfad zum website\\-Ordner (nur Lokal-Modus).', ordner),
+      feldZeile('', '', knoepfe));
+  }
+
+  function shellFuellen(shell, fuss) {
+    if (!host) {
+      shell.replaceChildren(knoten('div', 'a-leer-hinweis', 'Shell-Einstellungen sind nur in der Desktop-App verfügbar.'));
+      return;
+    }
+    hostAufruf('konfig_lesen', {}).then(function (antwort) {
+      if (!shell.isConnected) return;
+      const satz = antwort !== null && typeof antwort === 'object' ? antwort : {};
+      shellZeilenZeichnen(shell, fuss, satz);
+    }, function (fehler) {
+      if (!shell.isConnected) return;
+      shell.replaceChildren(knoten('div', 'a-leer-hinweis', 'Einstellungen nicht ladbar: ' + fehlerMeldung(fehler)));
+    });
+  }
+
+  function einstellungenRendern() {
+    const wurzelEl = el('einstellungen-wurzel');
+    if (!wurzelEl) return;
+
+    const shellKarte = knoten('div', 'a-karte');
+    shellKarte.id = 'e-shell-karte';
+    shellKarte.appendChild(knoten('div', 'a-karte-titel', 'App-Verhalten'));
+    const shell = knoten('div');
+    shell.id = 'e-shell';
+    shell.appendChild(knoten('div', 'a-leer-hinweis', 'Lade Einstellungen …'));
+    shellKarte.appendChild(shell);
+
+    const diagnoseKarte = knoten('div', 'a-karte');
+    diagnoseKarte.appendChild(knoten('div', 'a-karte-titel', 'Diagnose'));
+    const diagnose = knoten('div');
+    diagnose.id = 'e-diagnose';
+    diagnoseKarte.appendChild(diagnose);
+
+    const fuss = knoten('div', 'a-fussnote');
+    fuss.id = 'e-fuss';
+
+    wurzelEl.replaceChildren(darstellungKarte(), shellKarte, diagnoseKarte, fuss);
+    shellFuellen(shell, fuss);
+    diagnoseRendern();
+  }
+
+  function wahrAehnlich(wert) {
+    return wert === true || (typeof wert === 'number' && wert !== 0) || (typeof wert === 'string' && wert !== '');
+  }
+
+  // The body as text, or null once it grows past the limit.
+  async function begrenztLesen(antwort) {
+    if (!antwort.body || typeof antwort.body.getReader !== 'function') return antwort.text();
+    const leser = antwort.body.getReader();
+    const dekoder = new TextDecoder();
+    let text = '';
+    let groesse = 0;
+    for (;;) {
+      const stueck = await leser.read();
+      if (stueck.done) break;
+      groesse += stueck.value.byteLength;
+      if (groesse > PROBE_MAX_BYTES) {
+        leser.cancel().catch(function () { /* gone already */ });
+        return null;
+      }
+      text += dekoder.decode(stueck.value, { stream: true });
+    }
+    return text + dekoder.decode();
+  }
+
+  // Whatever the HTTP status: a JSON body with a true-like `ok` is a healthy service.
+  async function dienstPruefen(adresse, pfad) {
+    let wert;
+    try {
+      const antwort = await fetch(adresse + pfad, { cache: 'no-store' });
+      const text = await begrenztLesen(antwort);
+      if (text === null) throw new Error('zu groß');
+      wert = JSON.parse(text);
+    } catch (e) {
+      return { text: 'nicht erreichbar', klasse: 'fehler' };
+    }
+    const ok = wert !== null && typeof wert === 'object' && eigen(wert, 'ok') && wahrAehnlich(wert.ok);
+    return ok ? { text: 'erreichbar', klasse: 'ok' } : { text: 'antwortet nicht', klasse: 'fehler' };
+  }
+
+  function dienstAdresse(feld) {
+    const konfig = window.KONFIG;
+    const wert = konfig !== null && typeof konfig === 'object' ? konfig[feld] : undefined;
+    return typeof wert === 'string' ? wert.replace(/\/+$/, '') : '';
+  }
+
+  function wertSetzen(zelle, ergebnis) {
+    if (!zelle.isConnected) return;
+    zelle.textContent = ergebnis.text;
+    zelle.className = ergebnis.klasse ? 'a-diag-wert ' + ergebnis.klasse : 'a-diag-wert';
+  }
+
+  function dienstZeigen(zelle, feld, pfad) {
+    const adresse = dienstAdresse(feld);
+    if (adresse === '') {
+      wertSetzen(zelle, { text: 'nicht konfiguriert', klasse: '' });
+      return;
+    }
+    dienstPruefen(adresse, pfad).then(function (ergebnis) { wertSetzen(zelle, ergebnis); });
+  }
+
+  function versionZeigen(zelle) {
+    if (!host) {
+      wertSetzen(zelle, { text: 'Browser-Modus', klasse: '' });
+      return;
+    }
+    if (typeof host.getVersion !== 'function') {
+      wertSetzen(zelle, { text: 'k. A.', klasse: '' });
+      return;
+    }
+    new Promise(function (ok) { ok(host.getVersion()); }).then(function (version) {
+      wertSetzen(zelle, { text: 'v' + String(version), klasse: '' });
+    }, function () {
+      wertSetzen(zelle, { text: 'k. A.', klasse: '' });
+    });
+  }
+
+  function kursStand() {
+    const daten = window.DATEN;
+    const meta = daten !== null && typeof daten === 'object' ? daten.meta : null;
+    const stand = meta !== null && typeof meta === 'object' ? meta.kurs_stand : null;
+    return stand != null && String(stand) !== '' ? String(stand) : 'k. A.';
+  }
+
+  function kontoText() {
+    const konto = zustand.konto;
+    if (!konto || !konto.angemeldet) return 'nicht angemeldet';
+    return 'angemeldet (' + (konto.email ? String(konto.email) : '') + ')';
+  }
+
+  function diagnoseRendern() {
+    const ziel = el('e-diagnose');
+    if (!ziel) return;
+    const zellen = {};
+    const zeilen = [
+      ['basis', 'Datenquelle', APP.basis],
+      ['build', 'Daten-Build', APP.build != null && APP.build !== '' ? APP.build : 'k. A.'],
+      ['kurs', 'Kursstand des Exports', kursStand()],
+      ['live', 'Live-Kurse (Worker)', 'prüfe …'],
+      ['backend', 'NAS-Backend', 'prüfe …'],
+      ['konto', 'Konto', kontoText()],
+      ['version', 'App-Version', 'ermittle …'],
+    ].map(function (z) {
+      const zeile = knoten('div', 'a-diag-zeile');
+      zeile.appendChild(knoten('span', 'a-diag-name', z[1]));
+      zellen[z[0]] = knoten('span', 'a-diag-wert', String(z[2]));
+      zeile.appendChild(zellen[z[0]]);
+      return zeile;
+    });
+    ziel.replaceChildren.apply(ziel, zeilen);
+    dienstZeigen(zellen.live, 'api_basis', '/api/status');
+    dienstZeigen(zellen.backend, 'backend_basis', '/api/v2/gesund');
+    versionZeigen(zellen.version);
+  }
+
+  // ---------- end: Settings page and diagnostics ----------
 
   function leisteMarkieren(name) {
     let markiert = name;
@@ -408,11 +773,6 @@
     if (kopf) kopf.textContent = titel == null ? '' : String(titel);
     ansichtZeigen('seite');
   }
-
-  APP.ansichtZeigen = ansichtZeigen;
-  APP.neuRendern = neuRendern;
-  APP.briefingLesen = briefingLesen;
-  APP.seiteOeffnen = seiteOeffnen;
 
   // The host's tray entry calls this; before the boot or with an empty feed it does nothing.
   window.__QV_NEUESTES = function () {

@@ -1,0 +1,514 @@
+// The settings page with a stub host bridge: what it shows from the host's record, the record a
+// save sends, the footnotes, browser mode, the diagnostics and their probes, and late answers.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text } from './hilfe.mjs';
+
+let u;
+before(async () => { u = await umgebungStarten(); });
+after(async () => { await u.schliessen(); });
+beforeEach(() => u.zuruecksetzen());
+
+const GESPEICHERT = 'Gespeichert. Autostart gilt sofort — Quelle, Basis-URL und Intervall greifen nach einem App-Neustart.';
+
+const SATZ = {
+  quelle: 'domain',
+  basis_url: 'https://quorvalent.example',
+  poll_sekunden: 300,
+  autostart: false,
+  beim_schliessen: 'tray',
+  lokal_ordner: '/srv/website',
+  lokal_port: 8080,
+};
+
+// A host bridge in the page. Each command answers as `antworten[befehl]` says: {wert}, {fehler}
+// or 'halten' (kept open in window.__stub.offen until the test settles it). `getVersion` answers
+// as `antworten.version` says. Every call is recorded in window.__stub.aufrufe.
+function mitBruecke(antworten) {
+  return (page) => page.addInitScript((a) => {
+    if (window !== window.top) return;
+    const stub = { aufrufe: [], offen: [], antworten: a };
+    window.__stub = stub;
+    function antworten(name, auftrag) {
+      return new Promise((ok, nein) => {
+        const regel = stub.antworten[name];
+        if (regel === undefined || regel === 'halten') stub.offen.push({ name, ok, nein });
+        else if ('fehler' in regel) nein(regel.fehler);
+        else ok(regel.wert);
+      });
+    }
+    window.__QV_HOST__ = {
+      invoke(befehl, argumente) {
+        stub.aufrufe.push({ befehl, argumente: JSON.parse(JSON.stringify(argumente)) });
+        return antworten(befehl);
+      },
+      getVersion() { return antworten('version'); },
+    };
+  }, { 'konfig_lesen': { wert: SATZ }, 'konfig_schreiben': { wert: null }, version: { wert: '1.2.3' }, ...antworten });
+}
+
+async function einstellungenOeffnen(page) {
+  await page.click('#a-leiste [data-ansicht="einstellungen"]');
+  await page.waitForSelector('#e-shell #e-speichern, #e-shell .a-leer-hinweis:not(:empty)');
+}
+
+async function desktopOeffnen(u, antworten, opt = {}) {
+  const page = await seiteLaden(u, { ...opt, vorher: mitBruecke(antworten) });
+  await bereit(page);
+  await einstellungenOeffnen(page);
+  await page.waitForSelector('#e-speichern');
+  return page;
+}
+
+function aufrufe(page, befehl) {
+  return page.evaluate((b) => window.__stub.aufrufe.filter((a) => a.befehl === b), befehl);
+}
+
+async function speichernUndLesen(page) {
+  const vorher = (await aufrufe(page, 'konfig_schreiben')).length;
+  await page.click('#e-speichern');
+  await page.waitForFunction((n) => window.__stub.aufrufe.filter((a) => a.befehl === 'konfig_schreiben').length > n, vorher);
+  const alle = await aufrufe(page, 'konfig_schreiben');
+  return alle[alle.length - 1].argumente;
+}
+
+function markiert(page, id) {
+  return page.evaluate((i) => [...document.querySelectorAll(`#${i} button.aktiv`)].map((b) => b.textContent), id);
+}
+
+function diagnose(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#e-diagnose .a-diag-zeile')].map((z) => {
+    const w = z.querySelector('.a-diag-wert');
+    return [z.firstChild.textContent, w.textContent, w.className];
+  }));
+}
+
+async function diagnoseFertig(page) {
+  await page.waitForFunction(() => {
+    const werte = [...document.querySelectorAll('#e-diagnose .a-diag-wert')].map((w) => w.textContent);
+    return werte.length === 7 && !werte.includes('prüfe …') && !werte.includes('ermittle …');
+  });
+  return diagnose(page);
+}
+
+test('the page as drawn: cards, rows, hints, shown values and diagnostics', async () => {
+  const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: { ...SATZ, poll_sekunden: 10, autostart: true } } });
+  const bild = await page.evaluate(() => {
+    const wurzel = document.getElementById('einstellungen-wurzel');
+    return {
+      karten: [...wurzel.children].map((k) => [k.id, k.className, k.querySelector('.a-karte-titel')?.textContent ?? null]),
+      zeilen: [...wurzel.querySelectorAll('.a-feld-zeile')].map((z) => [
+        z.querySelector('.a-feld-name')?.textContent ?? '', z.querySelector('.a-feld-hinweis')?.textContent ?? '']),
+      werte: ['e-basis', 'e-poll', 'e-ordner'].map((i) => document.getElementById(i).value),
+      poll: ['type', 'min', 'max'].map((a) => document.getElementById('e-poll').getAttribute(a)),
+      autostart: document.getElementById('e-autostart').checked,
+      schalter: document.getElementById('e-autostart').closest('label').className,
+      knoepfe: [document.getElementById('e-speichern'), document.getElementById('e-neustart')].map((k) => [k.className, k.textContent]),
+      zwischen: document.getElementById('e-speichern').nextSibling.textContent,
+      thema: [...document.querySelectorAll('#e-thema button')].map((b) => [b.dataset.t, b.textContent]),
+      waehrung: [...document.querySelectorAll('#e-waehrung button')].map((b) => [b.dataset.w, b.textContent]),
+      quelle: [...document.querySelectorAll('#e-quelle button')].map((b) => [b.dataset.wert, b.textContent]),
+      schliessen: [...document.querySelectorAll('#e-schliessen button')].map((b) => [b.dataset.wert, b.textContent]),
+      fuss: document.getElementById('e-fuss').textContent,
+    };
+  });
+  assert.deepEqual(bild.karten, [
+    ['', 'a-karte', 'Darstellung'],
+    ['e-shell-karte', 'a-karte', 'App-Verhalten'],
+    ['', 'a-karte', 'Diagnose'],
+    ['e-fuss', 'a-fussnote', null],
+  ]);
+  assert.deepEqual(bild.zeilen, [
+    ['Erscheinungsbild', 'Gilt sofort, wird lokal gespeichert.'],
+    ['Anzeigewährung', 'Kurse und Werte in Euro oder US-Dollar — identische Logik wie auf der Website.'],
+    ['Datenquelle', '„Domain“ nutzt die Website unter der Basis-URL. „Lokal“ serviert den website\\-Ordner dieses Rechners (Entwicklung).'],
+    ['Basis-URL', 'Adresse der Website (Domain-Modus).'],
+    ['Prüfintervall', 'Sekunden zwischen Feed-Prüfungen für Benachrichtigungen (30–3600).'],
+    ['Mit Windows starten', 'Gilt sofort nach dem Speichern.'],
+    ['Beim Schließen', '„Tray“ hält die App für Benachrichtigungen im Hintergrund aktiv.'],
+    ['Lokaler Ordner', 'Pfad zum website\\-Ordner (nur Lokal-Modus).'],
+    ['', ''],
+  ]);
+  // The backslash is a real character on screen.
+  assert.ok(bild.zeilen[2][1].includes('website\u005c-Ordner'));
+  assert.deepEqual(bild.werte, ['https://quorvalent.example', '10', '/srv/website']);
+  assert.deepEqual(bild.poll, ['number', '30', '3600']);
+  assert.equal(bild.autostart, true);
+  assert.equal(bild.schalter, 'a-schalter');
+  assert.deepEqual(bild.knoepfe, [['a-knopf', 'Speichern'], ['a-knopf zart', 'App neu starten']]);
+  assert.equal(bild.zwischen, ' ');
+  assert.deepEqual(bild.thema, [['hell', 'Hell'], ['dunkel', 'Dunkel']]);
+  assert.deepEqual(bild.waehrung, [['EUR', '€ Euro'], ['USD', '$ US-Dollar']]);
+  assert.deepEqual(bild.quelle, [['domain', 'Domain'], ['lokal', 'Lokal']]);
+  assert.deepEqual(bild.schliessen, [['tray', 'Tray'], ['beenden', 'Beenden']]);
+  assert.equal(bild.fuss, '');
+  assert.deepEqual(await markiert(page, 'e-thema'), ['Hell']);
+  assert.deepEqual(await markiert(page, 'e-waehrung'), ['€ Euro']);
+
+  const kursStand = await page.evaluate(() => window.DATEN.meta.kurs_stand);
+  const build = await page.evaluate(() => window.APP.build);
+  assert.deepEqual(await diagnoseFertig(page), [
+    ['Datenquelle', u.web.url, 'a-diag-wert'],
+    ['Daten-Build', build, 'a-diag-wert'],
+    ['Kursstand des Exports', kursStand, 'a-diag-wert'],
+    ['Live-Kurse (Worker)', 'erreichbar', 'a-diag-wert ok'],
+    ['NAS-Backend', 'erreichbar', 'a-diag-wert ok'],
+    ['Konto', 'nicht angemeldet', 'a-diag-wert'],
+    ['App-Version', 'v1.2.3', 'a-diag-wert'],
+  ]);
+  assert.deepEqual(u.web.log.filter((e) => e.pfad.startsWith('/api/')).map((e) => e.pfad).sort(), ['/api/status', '/api/v2/gesund']);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('the poll field is read as a leading decimal integer, 0 or nothing gives 300, clamped to 30..3600', async () => {
+  const page = await desktopOeffnen(u, {});
+  const faelle = [['', 300], ['0', 300], ['10', 30], ['-5', 30], ['45.7', 45], ['1e3', 30], ['99999', 3600],
+    ['abc', 300], ['30', 30], ['3600', 3600], ['3601', 3600], ['120', 120], ['-0', 300]];
+  for (const [eingabe, erwartet] of faelle) {
+    // A number field holds only what it accepts ("abc" leaves it empty), as for a user's typing.
+    await page.evaluate((w) => { document.getElementById('e-poll').value = w; }, eingabe);
+    const neu = (await speichernUndLesen(page)).neu;
+    assert.equal(neu.poll_sekunden, erwartet, `Eingabe ${JSON.stringify(eingabe)}`);
+  }
+  await page.schliessen();
+});
+
+test('the saved record: every field from the controls and the drawn record', async () => {
+  const faelle = [
+    {
+      name: 'unchanged record',
+      satz: SATZ,
+      neu: SATZ,
+    },
+    {
+      name: 'blank base and port 0, capital "Lokal", other close value',
+      satz: { ...SATZ, quelle: 'Lokal', basis_url: '   ', beim_schliessen: 'Beenden', lokal_port: 0, poll_sekunden: 0 },
+      marken: { 'e-quelle': ['Domain'], 'e-schliessen': ['Tray'] },
+      poll: '300',
+      neu: { ...SATZ, quelle: 'domain', basis_url: 'https://quorvalent.example', beim_schliessen: 'tray', lokal_port: 8777 },
+    },
+    {
+      name: 'padded base and folder kept without the blanks, trailing slash kept, port missing',
+      satz: { quelle: 'lokal', basis_url: '  https://x.example/  ', beim_schliessen: 'beenden', lokal_ordner: '  /a b/  ', autostart: true },
+      marken: { 'e-quelle': ['Lokal'], 'e-schliessen': ['Beenden'] },
+      poll: '300',
+      neu: { quelle: 'lokal', basis_url: 'https://x.example/', poll_sekunden: 300, autostart: true, beim_schliessen: 'beenden', lokal_ordner: '/a b/', lokal_port: 8777 },
+    },
+    {
+      name: 'an answer that is no record draws the defaults',
+      satz: null,
+      marken: { 'e-quelle': ['Domain'], 'e-schliessen': ['Tray'] },
+      neu: { quelle: 'domain', basis_url: 'https://quorvalent.example', poll_sekunden: 300, autostart: false, beim_schliessen: 'tray', lokal_ordner: '', lokal_port: 8777 },
+    },
+  ];
+  for (const f of faelle) {
+    const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: f.satz } });
+    for (const [id, m] of Object.entries(f.marken || {})) assert.deepEqual(await markiert(page, id), m, `${f.name}: ${id}`);
+    if (f.poll) assert.equal(await page.evaluate(() => document.getElementById('e-poll').value), f.poll, f.name);
+    const arg = await speichernUndLesen(page);
+    assert.deepEqual(Object.keys(arg), ['neu'], f.name);
+    assert.deepEqual(Object.keys(arg.neu), ['quelle', 'basis_url', 'poll_sekunden', 'autostart', 'beim_schliessen', 'lokal_ordner', 'lokal_port'], f.name);
+    assert.deepEqual(arg.neu, f.neu, f.name);
+    await page.schliessen();
+  }
+});
+
+test('the controls change what is saved; nothing is saved before "Speichern"', async () => {
+  const page = await desktopOeffnen(u, {});
+  await page.click('#e-quelle [data-wert="lokal"]');
+  await page.click('#e-schliessen [data-wert="beenden"]');
+  await page.click('#e-autostart', { force: true });
+  await page.fill('#e-basis', ' https://neu.example ');
+  await page.fill('#e-ordner', '/home/leser/website');
+  await page.fill('#e-poll', '600');
+  assert.deepEqual(await markiert(page, 'e-quelle'), ['Lokal']);
+  assert.deepEqual(await markiert(page, 'e-schliessen'), ['Beenden']);
+  assert.deepEqual(await aufrufe(page, 'konfig_schreiben'), []);
+  assert.deepEqual((await speichernUndLesen(page)).neu, {
+    quelle: 'lokal', basis_url: 'https://neu.example', poll_sekunden: 600, autostart: true,
+    beim_schliessen: 'beenden', lokal_ordner: '/home/leser/website', lokal_port: 8080,
+  });
+  await page.click('#e-quelle [data-wert="domain"]');
+  await page.click('#e-autostart', { force: true });
+  const neu = (await speichernUndLesen(page)).neu;
+  assert.equal(neu.quelle, 'domain');
+  assert.equal(neu.autostart, false);
+  await page.schliessen();
+});
+
+test('footnotes: saved, refused with the host\'s text as text, and the last answer wins', async () => {
+  const page = await desktopOeffnen(u, {});
+  await page.click('#e-speichern');
+  await page.waitForFunction(() => document.getElementById('e-fuss').textContent !== '');
+  assert.equal(await text(page, 'e-fuss'), GESPEICHERT);
+
+  await page.evaluate(() => { window.__stub.antworten.konfig_schreiben = { fehler: '<b>Permission denied</b>' }; });
+  await page.click('#e-speichern');
+  await page.waitForFunction(() => document.getElementById('e-fuss').textContent.startsWith('Speichern'));
+  assert.equal(await text(page, 'e-fuss'), 'Speichern fehlgeschlagen: <b>Permission denied</b>');
+  assert.equal(await page.evaluate(() => document.querySelector('#e-fuss b')), null);
+  // The page is not redrawn; the input stays.
+  await page.fill('#e-basis', 'https://bleibt.example');
+  await page.evaluate(() => { window.__stub.antworten.konfig_schreiben = { fehler: new Error('Konfigpfad unbekannt') }; });
+  await page.click('#e-speichern');
+  await page.waitForFunction(() => document.getElementById('e-fuss').textContent.endsWith('unbekannt'));
+  assert.equal(await text(page, 'e-fuss'), 'Speichern fehlgeschlagen: Konfigpfad unbekannt');
+  assert.equal(await page.evaluate(() => document.getElementById('e-basis').value), 'https://bleibt.example');
+
+  // Two presses, two saves; the footnote shows whichever answer arrived last.
+  await page.evaluate(() => { window.__stub.antworten.konfig_schreiben = 'halten'; });
+  await page.click('#e-speichern');
+  await page.click('#e-speichern');
+  await page.waitForFunction(() => window.__stub.offen.length === 2);
+  await page.evaluate(() => window.__stub.offen[1].nein('zweite'));
+  await page.waitForFunction(() => document.getElementById('e-fuss').textContent.endsWith('zweite'));
+  await page.evaluate(() => window.__stub.offen[0].ok(null));
+  await page.waitForFunction((t) => document.getElementById('e-fuss').textContent === t, GESPEICHERT);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('"App neu starten" asks the host to restart; a refusal shows nothing', async () => {
+  const page = await desktopOeffnen(u, { 'app_neustarten': { fehler: 'geht nicht' } });
+  await page.click('#e-neustart');
+  await page.waitForFunction(() => window.__stub.aufrufe.some((a) => a.befehl === 'app_neustarten'));
+  assert.deepEqual((await aufrufe(page, 'app_neustarten')).map((a) => a.argumente), [{}]);
+  await page.waitForTimeout(100);
+  assert.equal(await text(page, 'e-fuss'), '');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('refused settings read: the host\'s text as text, no rows and no save', async () => {
+  const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': { fehler: '<i>kaputt</i>' } }) });
+  await bereit(page);
+  await einstellungenOeffnen(page);
+  assert.equal(await text(page, 'e-shell'), 'Einstellungen nicht ladbar: <i>kaputt</i>');
+  assert.equal(await page.evaluate(() => document.querySelector('#e-shell .a-leer-hinweis').textContent.length > 0 &&
+    !document.querySelector('#e-shell i') && !document.getElementById('e-speichern')), true);
+  await page.schliessen();
+});
+
+test('browser mode: only the hint in "App-Verhalten", the version row says so, theme and currency work', async () => {
+  const page = await seiteLaden(u);
+  await bereit(page);
+  await einstellungenOeffnen(page);
+  assert.equal(await text(page, 'e-shell'), 'Shell-Einstellungen sind nur in der Desktop-App verfügbar.');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#e-shell .a-feld-zeile').length), 0);
+  const zeilen = await diagnoseFertig(page);
+  assert.deepEqual(zeilen[6], ['App-Version', 'Browser-Modus', 'a-diag-wert']);
+  await page.click('#e-waehrung [data-w="USD"]');
+  await page.waitForFunction(() => document.querySelector('#e-waehrung button.aktiv')?.dataset.w === 'USD');
+  assert.equal(await page.evaluate(() => window.H.waehrung()), 'USD');
+  await page.click('#e-thema [data-t="dunkel"]');
+  assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-thema')), 'dunkel');
+  await page.schliessen();
+});
+
+test('the probes: answers, bodies and failures', async () => {
+  const page = await desktopOeffnen(u, {});
+  const faelle = [
+    { name: 'ok true', regel: { body: { ok: true } }, text: 'erreichbar', klasse: 'a-diag-wert ok' },
+    { name: 'ok 1', regel: { body: { ok: 1 } }, text: 'erreichbar', klasse: 'a-diag-wert ok' },
+    { name: 'ok text', regel: { body: { ok: 'ja' } }, text: 'erreichbar', klasse: 'a-diag-wert ok' },
+    { name: 'status 500, ok false', regel: { status: 500, body: { ok: false }, typ: 'application/json' }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'ok 0', regel: { body: { ok: 0 } }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'ok empty text', regel: { body: { ok: '' } }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'ok null', regel: { body: { ok: null } }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'ok an object', regel: { body: { ok: {} } }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'JSON null', regel: { body: 'null', typ: 'application/json' }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'JSON list', regel: { body: '[true]', typ: 'application/json' }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'JSON text', regel: { body: '"ok"', typ: 'application/json' }, text: 'antwortet nicht', klasse: 'a-diag-wert fehler' },
+    { name: 'HTML error page', regel: { status: 502, body: '<html><body>Bad Gateway</body></html>', typ: 'text/html' }, text: 'nicht erreichbar', klasse: 'a-diag-wert fehler' },
+    { name: 'empty body', regel: { body: '', typ: 'application/json' }, text: 'nicht erreichbar', klasse: 'a-diag-wert fehler' },
+    { name: 'connection dropped', regel: { abbrechen: true }, text: 'nicht erreichbar', klasse: 'a-diag-wert fehler' },
+    { name: 'oversized body', regel: { body: '{"ok":true,"x":"' + 'x'.repeat(1100 * 1024) + '"}', typ: 'application/json' }, text: 'nicht erreichbar', klasse: 'a-diag-wert fehler' },
+  ];
+  for (const f of faelle) {
+    u.web.regeln.set('/api/status', f.regel);
+    u.web.regeln.set('/api/v2/gesund', f.regel);
+    await page.evaluate(() => window.APP.ansichtZeigen('einstellungen'));
+    const zeilen = await diagnoseFertig(page);
+    assert.deepEqual(zeilen[3], ['Live-Kurse (Worker)', f.text, f.klasse], f.name);
+    assert.deepEqual(zeilen[4], ['NAS-Backend', f.text, f.klasse], f.name);
+  }
+  // Each drawing asks anew (the engine may retry a dropped connection once).
+  assert.ok(u.web.log.filter((e) => e.pfad === '/api/status').length >= faelle.length + 1);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('the probe addresses: trailing slashes removed, missing or empty ones not configured', async () => {
+  const faelle = [
+    { name: 'several trailing slashes', konfig: (w) => `window.KONFIG = { api_basis: "${w}/w///", backend_basis: "${w}/b/" };`,
+      pfade: ['/b/api/v2/gesund', '/w/api/status'], werte: ['nicht erreichbar', 'nicht erreichbar'] },
+    { name: 'fields missing', konfig: () => 'window.KONFIG = { name: "x" };', pfade: [], werte: ['nicht konfiguriert', 'nicht konfiguriert'] },
+    { name: 'slash only and a number', konfig: () => 'window.KONFIG = { api_basis: "///", backend_basis: 5 };', pfade: [], werte: ['nicht konfiguriert', 'nicht konfiguriert'] },
+    { name: 'the demo switch', speicher: { demo_dienste: 'aus' }, pfade: [], werte: ['nicht konfiguriert', 'nicht konfiguriert'] },
+  ];
+  for (const f of faelle) {
+    u.zuruecksetzen();
+    if (f.konfig) u.web.regeln.set('/konfig.js', { body: f.konfig(u.web.url), typ: 'text/javascript' });
+    const page = await desktopOeffnen(u, {}, { speicher: f.speicher });
+    const zeilen = await diagnoseFertig(page);
+    assert.deepEqual([zeilen[3][1], zeilen[4][1]], f.werte, f.name);
+    if (f.werte[0] === 'nicht konfiguriert') assert.equal(zeilen[3][2], 'a-diag-wert', f.name);
+    assert.deepEqual(u.web.log.filter((e) => e.pfad.includes('/api/')).map((e) => e.pfad).sort(), f.pfade, f.name);
+    await page.schliessen();
+  }
+});
+
+test('diagnostics rows from the modules and the account; a refused version is "k. A."', async () => {
+  u.web.regeln.set('/daten/version.js', { body: '', typ: 'text/javascript' });
+  u.web.regeln.set('/daten/daten.js', {
+    umschreiben: (t) => t + '\nwindow.DATEN.meta = null;',
+  });
+  const page = await desktopOeffnen(u, { version: { fehler: 'Nicht erlaubt' } }, { speicher: { demo_konto: 'angemeldet' } });
+  const zeilen = await diagnoseFertig(page);
+  assert.deepEqual(zeilen.map((z) => z[1]).slice(1, 3), ['k. A.', 'k. A.']);
+  assert.deepEqual(zeilen[5], ['Konto', 'angemeldet (leser@beispiel.de)', 'a-diag-wert']);
+  assert.deepEqual(zeilen[6], ['App-Version', 'k. A.', 'a-diag-wert']);
+  await page.schliessen();
+});
+
+test('late answers write only into the drawing that asked', async () => {
+  let los;
+  u.web.regeln.set('/api/status', { halten: new Promise((r) => { los = r; }), body: { ok: true } });
+  const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': 'halten', version: 'halten', 'konfig_schreiben': 'halten' }) });
+  await bereit(page);
+  await page.click('#a-leiste [data-ansicht="einstellungen"]');
+  await page.waitForFunction(() => window.__stub.offen.length === 2);
+  // Second drawing: the record comes at once, the worker answers "not ok" at once.
+  u.web.regeln.set('/api/status', { body: { ok: false } });
+  await page.evaluate(() => {
+    window.__stub.antworten.konfig_lesen = { wert: { quelle: 'lokal' } };
+    window.__stub.antworten.version = { wert: '2.0.0' };
+    window.APP.ansichtZeigen('einstellungen');
+  });
+  await page.waitForSelector('#e-speichern');
+  await diagnoseFertig(page);
+  await page.click('#e-speichern');
+  await page.waitForFunction(() => window.__stub.offen.length === 3);
+  await page.evaluate(() => {
+    window.__stub.antworten.konfig_lesen = { wert: { quelle: 'domain' } };
+    window.APP.ansichtZeigen('einstellungen');
+  });
+  await page.waitForSelector('#e-speichern');
+  await diagnoseFertig(page);
+  const vorher = await page.evaluate(() => document.getElementById('einstellungen-wurzel').innerHTML);
+
+  // Now the first drawing's record, version and worker answer, and the second drawing's save.
+  await page.evaluate(() => {
+    const [lesen, version, speichern] = window.__stub.offen;
+    lesen.nein('alt');
+    version.ok('0.0.1');
+    speichern.ok(null);
+  });
+  los();
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => document.getElementById('einstellungen-wurzel').innerHTML), vorher);
+  assert.deepEqual(await markiert(page, 'e-quelle'), ['Domain']);
+  assert.deepEqual((await diagnose(page))[3], ['Live-Kurse (Worker)', 'antwortet nicht', 'a-diag-wert fehler']);
+  assert.deepEqual((await diagnose(page))[6], ['App-Version', 'v2.0.0', 'a-diag-wert']);
+  assert.equal(await text(page, 'e-fuss'), '');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('after a failed boot: the page loads, saves and restarts; a currency click does not redraw it', async () => {
+  u.web.regeln.set('/konfig.js', { status: 404 });
+  const page = await seiteLaden(u, { vorher: mitBruecke({}) });
+  await fehlerScreen(page);
+  await page.click('#a-fehler-einstellungen');
+  await page.waitForSelector('#e-speichern');
+  const zeilen = await diagnoseFertig(page);
+  assert.deepEqual(zeilen.map((z) => z[1]), [u.web.url, 'k. A.', 'k. A.', 'nicht konfiguriert', 'nicht konfiguriert', 'nicht angemeldet', 'v1.2.3']);
+
+  await page.fill('#e-basis', 'https://getippt.example');
+  await page.click('#e-waehrung [data-w="USD"]');
+  assert.deepEqual(await markiert(page, 'e-waehrung'), ['$ US-Dollar']);
+  assert.equal(await page.evaluate(() => localStorage.getItem('qv_waehrung')), 'USD');
+  assert.equal(await page.evaluate(() => document.getElementById('e-basis').value), 'https://getippt.example');
+  assert.equal((await aufrufe(page, 'konfig_lesen')).length, 1);
+
+  await page.click('#e-quelle [data-wert="lokal"]');
+  const neu = (await speichernUndLesen(page)).neu;
+  assert.equal(neu.quelle, 'lokal');
+  assert.equal(neu.basis_url, 'https://getippt.example');
+  await page.waitForFunction((t) => document.getElementById('e-fuss').textContent === t, GESPEICHERT);
+  await page.click('#e-neustart');
+  await page.waitForFunction(() => window.__stub.aufrufe.some((a) => a.befehl === 'app_neustarten'));
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('once booted: a currency click redraws and drops typed input; the page\'s theme switch does not redraw', async () => {
+  const page = await desktopOeffnen(u, {}, { speicher: { qv_thema: 'hell' } });
+  await page.fill('#e-basis', 'https://getippt.example');
+  await page.click('#e-thema [data-t="dunkel"]');
+  assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-thema')), 'dunkel');
+  assert.equal(await page.evaluate(() => localStorage.getItem('qv_thema')), 'dunkel');
+  assert.deepEqual(await markiert(page, 'e-thema'), ['Dunkel']);
+  assert.equal(await page.evaluate(() => document.getElementById('a-thema-sonne').hasAttribute('hidden')), false);
+  await page.waitForTimeout(150);
+  assert.equal(await page.evaluate(() => document.getElementById('e-basis').value), 'https://getippt.example');
+  assert.equal((await aufrufe(page, 'konfig_lesen')).length, 1);
+
+  await page.click('#e-waehrung [data-w="USD"]');
+  await page.waitForFunction(() => window.__stub.aufrufe.filter((a) => a.befehl === 'konfig_lesen').length === 2);
+  await page.waitForSelector('#e-speichern');
+  assert.equal(await page.evaluate(() => document.getElementById('e-basis').value), SATZ.basis_url);
+  assert.deepEqual(await markiert(page, 'e-waehrung'), ['$ US-Dollar']);
+  assert.deepEqual(await markiert(page, 'e-thema'), ['Dunkel']);
+
+  // The header's theme button redraws the page.
+  await page.click('#a-thema-knopf');
+  await page.waitForFunction(() => window.__stub.aufrufe.filter((a) => a.befehl === 'konfig_lesen').length === 3);
+  await page.waitForSelector('#e-speichern');
+  assert.deepEqual(await markiert(page, 'e-thema'), ['Hell']);
+  await page.schliessen();
+});
+
+test('the switch and field styles in both themes', async () => {
+  const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: { ...SATZ, autostart: true } } },
+    // Reduced motion ends the colour and knob transitions at once, so the end state is measured.
+    { speicher: { qv_thema: 'hell' }, bewegung: 'reduce' });
+  const masse = () => page.evaluate(() => {
+    const bahn = document.querySelector('.a-schalter-bahn');
+    const knopf = getComputedStyle(bahn, '::after');
+    const s = document.querySelector('.a-schalter').getBoundingClientRect();
+    const feld = getComputedStyle(document.getElementById('e-basis'));
+    const zeile = getComputedStyle(document.querySelector('.a-feld-zeile'));
+    const letzte = getComputedStyle(document.querySelector('#e-shell .a-feld-zeile:last-child'));
+    const akzent = getComputedStyle(document.documentElement).getPropertyValue('--akzent').trim();
+    return {
+      schalter: [s.width, s.height],
+      bahn: getComputedStyle(bahn).backgroundColor,
+      knopf: [knopf.width, knopf.height, knopf.left, knopf.top, knopf.transform, knopf.backgroundColor],
+      feld: [feld.minWidth, feld.borderRadius, feld.fontSize, feld.paddingTop, feld.paddingLeft],
+      zeile: [zeile.display, zeile.gap, zeile.paddingTop, zeile.borderBottomWidth],
+      letzte: letzte.borderBottomStyle,
+      akzent,
+    };
+  });
+  await page.waitForTimeout(300);
+  const hell = await masse();
+  assert.deepEqual(hell.schalter, [42, 24]);
+  assert.deepEqual(hell.knopf.slice(0, 4), ['18px', '18px', '2px', '2px']);
+  assert.equal(hell.knopf[4], 'matrix(1, 0, 0, 1, 18, 0)');
+  assert.equal(hell.knopf[5], 'rgb(255, 253, 248)');
+  assert.equal(hell.bahn, 'rgb(110, 31, 43)');
+  assert.deepEqual(hell.feld, ['300px', '8px', '13px', '7px', '10px']);
+  assert.deepEqual(hell.zeile, ['flex', '20px', '12px', '1px']);
+  assert.equal(hell.letzte, 'none');
+
+  await page.click('#e-thema [data-t="dunkel"]');
+  await page.waitForTimeout(500);
+  const dunkel = await masse();
+  assert.equal(dunkel.bahn, 'rgb(201, 164, 76)');
+  await page.click('#e-autostart', { force: true });
+  await page.waitForTimeout(300);
+  assert.equal((await masse()).knopf[4], 'none');
+  await page.schliessen();
+});
