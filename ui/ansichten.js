@@ -2147,7 +2147,186 @@
 
   // ---------- Portfolio view and account card ----------
 
-  APP.ansichten.portfolio = function () {};
+  const PF_TAB_VERZUG = 40;
+  const API_STATUS_VERZUG = 120;
+  const KONTO_HINWEIS = 'Mit Konto synchronisiert das Portfolio geräteübergreifend mit der Website. Ohne Konto ' +
+    'bleibt alles lokal in dieser App. Registrierung und Passwort-Reset: Konto-Seite der Website (unter „Mehr“).';
+  const KONTO_SERVER_HINWEIS = 'Transaktionen liegen in der nutzer.db auf dem eigenen NAS; der tägliche Lauf ' +
+    'schreibt die Verlaufs-Snapshots. Der lokale Spiegel bleibt für Offline-Ansichten aktuell.';
+
+  function kontoDienst() {
+    const konto = window.KONTO;
+    return konto && konto.verfuegbar ? konto : null;
+  }
+
+  // A late answer rebuilds the view only while it is shown; the account state is kept anyway.
+  function portfolioNeuBauen() {
+    if (APP.zustand.ansicht === 'portfolio') APP.ansichten.portfolio();
+  }
+
+  function kontoFeld(id, typ, platzhalter, autocomplete) {
+    const feld = neu('input', 'a-konto-feld');
+    feld.id = id;
+    feld.type = typ;
+    feld.placeholder = platzhalter;
+    if (autocomplete) feld.autocomplete = autocomplete;
+    feld.spellcheck = false;
+    return feld;
+  }
+
+  function ablehnungText(grund) {
+    const daten = grund !== null && typeof grund === 'object' ? grund.daten : null;
+    const fehler = daten !== null && typeof daten === 'object' ? daten.fehler : null;
+    if (!leer(fehler)) return 'Anmeldung fehlgeschlagen: ' + String(fehler);
+    return 'Anmeldung fehlgeschlagen — E-Mail/Passwort prüfen (Rate-Limit: 5 Versuche je 15 Minuten).';
+  }
+
+  function zweiterFaktorVerlangt(grund) {
+    const daten = grund !== null && typeof grund === 'object' ? grund.daten : null;
+    return daten !== null && typeof daten === 'object' && Boolean(daten.zwei_faktor);
+  }
+
+  // The password goes to the module's call as typed and nowhere else.
+  async function anmelden(konto, felder, hinweis) {
+    const email = felder.email.value.trim();
+    const passwort = felder.passwort.value;
+    const code = felder.totp.hidden ? '' : felder.totp.value.trim();
+    if (email === '' || passwort === '') {
+      hinweis.textContent = 'Bitte E-Mail und Passwort eingeben.';
+      return;
+    }
+    hinweis.textContent = 'Melde an …';
+    try {
+      await konto.anmelden(email, passwort, code === '' ? null : code);
+    } catch (grund) {
+      if (!hinweis.isConnected) return;
+      if (zweiterFaktorVerlangt(grund)) {
+        felder.totp.hidden = false;
+        hinweis.textContent = 'Zweiter Faktor nötig — Code eingeben und erneut anmelden.';
+      } else {
+        hinweis.textContent = ablehnungText(grund);
+      }
+      return;
+    }
+    APP.zustand.konto = { angemeldet: true, email: email };
+    if (hinweis.isConnected) hinweis.textContent = 'Angemeldet.';
+    portfolioNeuBauen();
+  }
+
+  async function abmelden(konto) {
+    try {
+      await konto.abmelden();
+    } catch (e) {
+      return;
+    }
+    APP.zustand.konto = { angemeldet: false, email: null };
+    portfolioNeuBauen();
+  }
+
+  function kontoKarteRendern() {
+    const slot = el('a-konto-slot');
+    if (!slot) return;
+    slot.textContent = '';
+    const konto = kontoDienst();
+    if (!konto) return;
+    const k = karte('Konto & Server-Sync');
+    k.classList.add('a-konto-karte');
+    const stand = APP.zustand.konto || {};
+
+    if (stand.angemeldet) {
+      const reihe = neu('div', 'a-konto-reihe');
+      const wer = neu('span', 'a-konto-wer', 'Angemeldet als ');
+      wer.appendChild(neu('b', null, leer(stand.email) ? '—' : stand.email));
+      reihe.append(
+        wer,
+        neu('span', 'a-pill pos', 'Server = Wahrheit'),
+        knopf('Abmelden', 'zart klein', function () { abmelden(konto); }),
+        knopf('Konto verwalten (Website)', 'zart klein', function () { APP.seiteOeffnen('konto.html', 'Konto'); })
+      );
+      k.append(reihe, neu('div', 'a-fussnote', KONTO_SERVER_HINWEIS));
+    } else {
+      const felder = {
+        email: kontoFeld('a-konto-email', 'email', 'E-Mail', 'username'),
+        passwort: kontoFeld('a-konto-passwort', 'password', 'Passwort', 'current-password'),
+        totp: kontoFeld('a-konto-totp', 'text', '2FA-Code', 'one-time-code'),
+      };
+      felder.totp.inputMode = 'numeric';
+      felder.totp.hidden = true;
+      const hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+      const reihe = neu('div', 'a-konto-anmeldung');
+      reihe.append(felder.email, felder.passwort, felder.totp,
+        knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); }));
+      k.append(reihe, hinweis);
+    }
+    slot.appendChild(k);
+  }
+
+  // The fragment goes onto the document's own address: a bare "#tab" would resolve against
+  // the base element of the boot, a foreign origin, and the change would be refused.
+  function tabInAdresse(tab) {
+    try {
+      const adresse = new URL(document.URL);
+      adresse.hash = tab;
+      window.history.replaceState(window.history.state, '', adresse.href);
+    } catch (e) {
+      // The dashboard then starts on its own tab.
+    }
+  }
+
+  function tabWaehlen(tab) {
+    const leiste = el('pf2-tabs');
+    if (!leiste) return;
+    const knoepfe = leiste.querySelectorAll('[data-tab]');
+    for (let i = 0; i < knoepfe.length; i += 1) {
+      if (knoepfe[i].getAttribute('data-tab') !== tab) continue;
+      if (!knoepfe[i].classList.contains('aktiv')) knoepfe[i].click();
+      return;
+    }
+  }
+
+  function apiStatusSenden() {
+    const api = window.API;
+    if (!api) return;
+    document.dispatchEvent(new CustomEvent('api-status', { detail: { live: api.live, backend: api.backend } }));
+  }
+
+  function portfolioFehlt() {
+    const kopf = el('pf2-kopf');
+    if (!kopf) return;
+    kopf.textContent = '';
+    kopf.appendChild(leerHinweis('Portfolio-Module nicht geladen — bitte Verbindung prüfen.'));
+  }
+
+  APP.ansichten.portfolio = function () {
+    kontoKarteRendern();
+    const tab = leer(APP.zustand.pfTabWunsch) ? null : String(APP.zustand.pfTabWunsch);
+    if (tab !== null) tabInAdresse(tab);
+
+    const seiten = window.SEITEN;
+    if (seiten && typeof seiten.portfolio === 'function') {
+      let gezeichnet = true;
+      try {
+        seiten.portfolio();
+      } catch (e) {
+        console.error(e);
+        gezeichnet = false;
+        portfolioFehlt();
+      }
+      if (gezeichnet && tab !== null) setTimeout(function () { tabWaehlen(tab); }, PF_TAB_VERZUG);
+      if (gezeichnet && window.API) setTimeout(apiStatusSenden, API_STATUS_VERZUG);
+    } else {
+      portfolioFehlt();
+    }
+
+    const fuss = el('a-portfolio-fuss');
+    if (fuss) {
+      fuss.textContent = 'Identisches Rechenwerk wie die Website (Durchschnittskosten, IZF/TTWROR, Szenarien) — ' +
+        'gleiche Daten, gleiche Zahlen. ' +
+        (APP.zustand.konto && APP.zustand.konto.angemeldet
+          ? 'Server-Modus aktiv.' : 'Lokaler Modus: Daten bleiben in dieser App.') +
+        ' Keine Anlageberatung.';
+    }
+  };
 
   // ---------- end: Portfolio view and account card ----------
 
