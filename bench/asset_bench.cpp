@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
                     e.groesse, e.komprimiert.size(), double(e.komprimiert.size()) / double(e.groesse ? e.groesse : 1),
                     zeiten[runden / 2]);
     }
-    std::printf("%-16s %10zu %10zu %7.3f\n", "total", summe_p, summe_k, double(summe_k) / double(summe_p ? summe_p : 1));
+    std::printf("%-16s %10zu %10zu %7.3f\n", "total", summe_p, summe_k,
+                double(summe_k) / double(summe_p ? summe_p : 1));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/feed_watcher.hpp"
+#include "core/wecker.hpp"
 
 namespace {
 class Stumm final : public qv::Benachrichtiger {

@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
     }
     std::cout << server.wert()->port() << std::endl;
     std::string zeile;
-    while (std::getline(std::cin, zeile)) {
-    }
+    while (std::getline(std::cin, zeile)) {}
     return 0;
 }

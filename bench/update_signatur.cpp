@@ -29,7 +29,8 @@ std::string wie_heruntergeladen(const char* pfad) {
     std::ifstream in(pfad, std::ios::binary);
     std::string daten;
     char stueck[16384];
-    while (in.read(stueck, sizeof stueck) || in.gcount() > 0) daten.append(stueck, static_cast<std::size_t>(in.gcount()));
+    while (in.read(stueck, sizeof stueck) || in.gcount() > 0)
+        daten.append(stueck, static_cast<std::size_t>(in.gcount()));
     return daten;
 }
 

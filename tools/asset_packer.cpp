@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/csp_hash.hpp"
+
 namespace {
 
 std::string lesen(const std::filesystem::path& p) {
@@ -32,14 +34,6 @@ std::string komprimieren(const std::string& plain) {
     }
     aus.resize(laenge);
     return aus;
-}
-
-std::string csp_hash(const std::string& plain) {
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
-    char b64[sodium_base64_ENCODED_LEN(sizeof digest, sodium_base64_VARIANT_ORIGINAL)];
-    sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
-    return std::string("'sha256-") + b64 + "'";
 }
 
 std::string cpp_text(const std::string& s) {
@@ -90,7 +84,7 @@ int main(int argc, char** argv) try {
             aus << ' ' << static_cast<unsigned>(static_cast<unsigned char>(z[k])) << ',';
         }
         aus << "\n};\n";
-        if (eintraege[i].first.ends_with(".js")) hashes.push_back(csp_hash(plain));
+        if (eintraege[i].first.ends_with(".js")) hashes.push_back(qv::csp_hash(plain));
     }
     aus << "\nconst AssetEintrag kTabelle[] = {\n";
     for (std::size_t i = 0; i < eintraege.size(); ++i) {

@@ -9,8 +9,17 @@
 
   // ---------- Access to the page and the modules ----------
 
-  function el(id) {
-    return document.getElementById(id);
+  const el = APP.el;
+
+  // Page tests reach this script's private helpers through one hook instead of copying or
+  // rewriting the script: a test sets window.__QV_TESTHILFEN__ to an empty object before the
+  // page's scripts run, and every section hands the helpers its tests need to `fuerTests`.
+  // The app never sets the global, so there the helpers stay private. Getters pass through as
+  // getters, so a test sees a variable's current value.
+  const testhilfen = window.__QV_TESTHILFEN__ !== null && typeof window.__QV_TESTHILFEN__ === 'object'
+    ? window.__QV_TESTHILFEN__ : null;
+  function fuerTests(hilfen) {
+    if (testhilfen) Object.defineProperties(testhilfen, Object.getOwnPropertyDescriptors(hilfen));
   }
 
   // An absent export reads as an empty record, so every field read tolerates it.
@@ -212,6 +221,9 @@
     return bereich;
   }
 
+  fuerTests({ alleWerte, findeWert, apiKurse, istIndex, chartHoehe, kursHTML, dividendenKommend, bestandMap,
+    karte, kachel, zeile, leerHinweis, knopf, klappbar });
+
   // ---------- Views ----------
 
   // Views whose content comes later show a calm empty state, never a blank lane.
@@ -325,6 +337,13 @@
     } catch (e) {
       console.error(e);
     }
+  });
+
+  fuerTests({
+    chartCache, chartSchluessel, istHistorie, fgLesung, fgSkala, SIGNAL_ORDNUNG, signalRang, signaleSortiert,
+    signalZeile, tagesAenderungPct,
+    get fgCache() { return fgCache; },
+    set fgCache(v) { fgCache = v; },
   });
 
   // ---------- end: Shared view state: chart and Fear & Greed caches, signals ----------
@@ -1151,6 +1170,11 @@
 
   document.addEventListener('a-takt', function () {
     if (uebersichtAktiv()) liveAktualisieren();
+  });
+
+  fuerTests({
+    statischerKurs, kachelKurs, liveKurse, ampelPosition, faktorTon, faktorPunkte,
+    get chartSymbol() { return chartSymbol; },
   });
 
   // ---------- end: Overview ----------

@@ -97,13 +97,34 @@
     geo: null,
   };
 
+  // Every member of APP, in one place. The functions are defined further down in this script;
+  // the views script adds `wertModal` (the security pop-up for a ticker; callers test for it)
+  // and fills `ansichten`. Nothing else is published.
   const APP = {
-    basis: basis,
-    build: null,
-    bereit: false,
-    zustand: zustand,
-    ansichten: {},
+    basis: basis, // the website modules' base, without trailing "/"; never changes
+    build: null, // the data build id from __BUILD, set by the boot
+    bereit: false, // true once the boot has completed, never reset
+    zustand: zustand, // the UI state record above
+    ansichten: {}, // view name -> render function (optional reason "feed", "waehrung", "thema")
+    // display helpers
     el: el,
+    heuteIso: heuteIso,
+    logoElement: logoElement,
+    pill: pill,
+    zaehleHoch: zaehleHoch,
+    stagger: stagger,
+    erstesRendern: erstesRendern,
+    statusSetzen: statusSetzen,
+    // feed services
+    eintraege: eintraege,
+    istNeu: istNeu,
+    alsGelesen: alsGelesen,
+    feedLaden: feedLaden,
+    // navigation services
+    ansichtZeigen: ansichtZeigen,
+    neuRendern: neuRendern,
+    briefingLesen: briefingLesen,
+    seiteOeffnen: seiteOeffnen,
   };
   window.APP = APP;
 
@@ -112,16 +133,16 @@
   const bewegungReduziert = window.matchMedia
     ? window.matchMedia('(prefers-reduced-motion: reduce)') : { matches: false };
 
-  APP.heuteIso = function () {
+  function heuteIso() {
     return new Date().toISOString().slice(0, 10);
-  };
+  }
 
   function logoKuerzel(ticker) {
     if (ticker == null || ticker === '') return '?';
     return String(ticker).split('.')[0].slice(0, 4).toUpperCase() || '?';
   }
 
-  APP.logoElement = function (ticker, klein, logoPfad) {
+  function logoElement(ticker, klein, logoPfad) {
     const bild = document.createElement('img');
     bild.className = klein ? 'a-logo klein' : 'a-logo';
     bild.alt = '';
@@ -137,9 +158,9 @@
       ? basis + '/' + String(logoPfad).replace(/^\/+/, '')
       : basis + '/assets/logos/' + String(ticker == null ? '' : ticker).replace(/\./g, '_') + '.png';
     return bild;
-  };
+  }
 
-  APP.pill = function (pct, anhang) {
+  function pill(pct, anhang) {
     const pill = document.createElement('span');
     let text;
     if (typeof pct !== 'number' || Number.isNaN(pct)) {
@@ -154,9 +175,9 @@
     if (anhang != null && anhang !== '') text += ' · ' + anhang;
     pill.textContent = text;
     return pill;
-  };
+  }
 
-  APP.zaehleHoch = function (ziel, wert, format) {
+  function zaehleHoch(ziel, wert, format) {
     if (!ziel) return;
     if (bewegungReduziert.matches || typeof wert !== 'number' || !Number.isFinite(wert)) {
       ziel.innerHTML = format(wert);
@@ -175,22 +196,22 @@
       window.requestAnimationFrame(bild);
     }
     window.requestAnimationFrame(bild);
-  };
+  }
 
-  APP.stagger = function (container) {
+  function stagger(container) {
     if (!container) return;
     Array.prototype.forEach.call(container.children, function (kind, i) {
       kind.style.setProperty('--i', String(Math.min(i, 12)));
     });
     container.classList.add('a-stagger');
-  };
+  }
 
   const schonGerendert = new Set();
-  APP.erstesRendern = function (schluessel) {
+  function erstesRendern(schluessel) {
     if (schonGerendert.has(schluessel)) return false;
     schonGerendert.add(schluessel);
     return true;
-  };
+  }
 
   function statusSetzen(ok, text) {
     const punkt = el('a-status-punkt');
@@ -198,7 +219,6 @@
     if (punkt) punkt.className = 'a-status-punkt ' + (ok ? 'ok' : 'fehler');
     if (zeile) zeile.textContent = text;
   }
-  APP.statusSetzen = statusSetzen;
 
   // ---------- Feed: read state, badge and refresh ----------
 
@@ -282,11 +302,6 @@
     }
     statusSetzen(true, 'Verbunden' + buildKurz(dokument.build));
   }
-
-  APP.eintraege = eintraege;
-  APP.istNeu = istNeu;
-  APP.alsGelesen = alsGelesen;
-  APP.feedLaden = feedLaden;
 
   // ---------- Views and navigation ----------
 
@@ -758,11 +773,6 @@
     if (kopf) kopf.textContent = titel == null ? '' : String(titel);
     ansichtZeigen('seite');
   }
-
-  APP.ansichtZeigen = ansichtZeigen;
-  APP.neuRendern = neuRendern;
-  APP.briefingLesen = briefingLesen;
-  APP.seiteOeffnen = seiteOeffnen;
 
   // The host's tray entry calls this; before the boot or with an empty feed it does nothing.
   window.__QV_NEUESTES = function () {

@@ -7,7 +7,7 @@ bauen() {
   shift
   local log="$ordner/bauen.log" status=0
   cmake --build "$ordner" "$@" >"$log" 2>&1 || status=$?
-  grep -v -e '^\[' -e '^ninja: no work to do' "$log" || true
+  grep -av -e '^\[' -e '^ninja: no work to do' "$log" || true
   if ((status != 0)); then
     echo "bauen: build in $ordner failed (status $status)" >&2
   fi

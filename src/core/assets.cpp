@@ -38,8 +38,8 @@ std::string prozent_dekodieren(std::string_view s) {
 
 const AssetEintrag* finden(std::string_view schluessel) {
     auto tabelle = asset_tabelle();
-    auto it = std::find_if(tabelle.begin(), tabelle.end(),
-                           [&](const AssetEintrag& e) { return e.schluessel == schluessel; });
+    auto it =
+        std::find_if(tabelle.begin(), tabelle.end(), [&](const AssetEintrag& e) { return e.schluessel == schluessel; });
     return it == tabelle.end() ? nullptr : &*it;
 }
 
@@ -66,8 +66,8 @@ AssetAntwort asset_liefern(std::string_view anfragepfad) {
     if (pfad.starts_with('/')) pfad.erase(0, 1);
     if (pfad.empty()) pfad = "index.html";
 
-    const std::array<std::string, 4> kandidaten = {
-        "/" + pfad, "/" + pfad + ".html", "/" + pfad + "/index.html", "/index.html"};
+    const std::array<std::string, 4> kandidaten = {"/" + pfad, "/" + pfad + ".html", "/" + pfad + "/index.html",
+                                                   "/index.html"};
     for (const auto& k : kandidaten) {
         if (auto inhalt = asset_suchen(k)) {
             std::string typ = asset_inhaltstyp(k, *inhalt);
@@ -79,10 +79,10 @@ AssetAntwort asset_liefern(std::string_view anfragepfad) {
 
 std::string asset_inhaltstyp(std::string_view schluessel, std::string_view inhalt) {
     static constexpr std::pair<std::string_view, std::string_view> kNachEndung[] = {
-        {".html", "text/html"},       {".htm", "text/html"},         {".css", "text/css"},
-        {".js", "text/javascript"},   {".mjs", "text/javascript"},   {".json", "application/json"},
-        {".svg", "image/svg+xml"},    {".png", "image/png"},         {".ico", "image/x-icon"},
-        {".woff2", "font/woff2"},     {".txt", "text/plain"},
+        {".html", "text/html"},     {".htm", "text/html"},       {".css", "text/css"},
+        {".js", "text/javascript"}, {".mjs", "text/javascript"}, {".json", "application/json"},
+        {".svg", "image/svg+xml"},  {".png", "image/png"},       {".ico", "image/x-icon"},
+        {".woff2", "font/woff2"},   {".txt", "text/plain"},
     };
     std::string name(schluessel);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -92,7 +92,8 @@ std::string asset_inhaltstyp(std::string_view schluessel, std::string_view inhal
     std::string anfang(inhalt.substr(0, 64));
     std::transform(anfang.begin(), anfang.end(), anfang.begin(), [](unsigned char c) { return std::tolower(c); });
     auto start = anfang.find_first_not_of(" \t\r\n");
-    if (start != std::string::npos && (anfang.compare(start, 9, "<!doctype") == 0 || anfang.compare(start, 5, "<html") == 0)) {
+    if (start != std::string::npos &&
+        (anfang.compare(start, 9, "<!doctype") == 0 || anfang.compare(start, 5, "<html") == 0)) {
         return "text/html";
     }
     return "application/octet-stream";

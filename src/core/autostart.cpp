@@ -2,11 +2,11 @@
 
 namespace qv {
 
-Status autostart_abgleichen(Autostart& facility, bool gewuenscht) {
-    Ergebnis<bool> aktiv = facility.ist_aktiv();
+Status autostart_abgleichen(Autostart& einrichtung, bool gewuenscht) {
+    Ergebnis<bool> aktiv = einrichtung.ist_aktiv();
     bool ist = aktiv.ok() ? aktiv.wert() : false;
     if (ist == gewuenscht) return Status::erfolg();
-    return gewuenscht ? facility.aktivieren() : facility.deaktivieren();
+    return gewuenscht ? einrichtung.aktivieren() : einrichtung.deaktivieren();
 }
 
 }  // namespace qv

@@ -16,6 +16,6 @@ public:
 // Brings the registration in line with `gewuenscht`. A known answer switches only when it differs;
 // when the question fails the answer is taken as "off" (so only a wish for "on" switches).
 // A failed switch returns the facility's text.
-Status autostart_abgleichen(Autostart& facility, bool gewuenscht);
+Status autostart_abgleichen(Autostart& einrichtung, bool gewuenscht);
 
 }  // namespace qv

@@ -13,9 +13,7 @@ namespace qv {
 
 namespace fehlertext {
 
-std::string unbekannter_befehl(std::string_view befehl) {
-    return "Befehl nicht gefunden: " + std::string(befehl);
-}
+std::string unbekannter_befehl(std::string_view befehl) { return "Befehl nicht gefunden: " + std::string(befehl); }
 
 std::string ungueltiges_argument(std::string_view befehl, std::string_view schluessel, std::string_view grund) {
     return "Ung\u00fcltiges Argument \u201e" + std::string(schluessel) + "\u201c f\u00fcr " + std::string(befehl) +
@@ -114,7 +112,8 @@ BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umg
 
     const auto text = konfig_als_json(neu.wert());
     if (!text) return fehler(text.fehler());
-    if (const auto geschrieben = atomar_schreiben(*pfad, text.wert()); !geschrieben) return fehler(geschrieben.fehler());
+    if (const auto geschrieben = atomar_schreiben(*pfad, text.wert()); !geschrieben)
+        return fehler(geschrieben.fehler());
     if (const auto abgleich = autostart_abgleichen(umgebung.autostart(), neu.wert().autostart); !abgleich)
         return fehler(abgleich.fehler());
     return wert("null");
@@ -132,7 +131,8 @@ std::optional<std::string> shell_befehl(std::string_view familie, std::string_vi
 }  // namespace
 
 BefehlsAntwort befehle_verteilen(std::string_view befehl, std::string_view argumente, BefehlsUmgebung& umgebung) {
-    if (befehl == "konfig_lesen") return wert(konfig_kompakt(konfig_laden(umgebung.konfigordner(), umgebung.diagnose())));
+    if (befehl == "konfig_lesen")
+        return wert(konfig_kompakt(konfig_laden(umgebung.konfigordner(), umgebung.diagnose())));
     if (befehl == "konfig_schreiben") return konfig_schreiben(argumente, umgebung);
     if (befehl == "app_neustarten") {
         umgebung.neustarten();
@@ -141,17 +141,20 @@ BefehlsAntwort befehle_verteilen(std::string_view befehl, std::string_view argum
     return {};
 }
 
-BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung, const ErlaubnisPruefung& erlaubnis) {
+BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung,
+                                       const ErlaubnisPruefung& erlaubnis) {
     if (!aufruf.eigene_seite) return fehler(std::string(fehlertext::kFremdeSeite));
     const auto trenner = aufruf.befehl.find('|');
     if (trenner == std::string_view::npos) {
         auto antwort = befehle_verteilen(aufruf.befehl, aufruf.argumente, umgebung);
-        if (antwort.art == BefehlsAntwort::Art::nicht_meins) return fehler(fehlertext::unbekannter_befehl(aufruf.befehl));
+        if (antwort.art == BefehlsAntwort::Art::nicht_meins)
+            return fehler(fehlertext::unbekannter_befehl(aufruf.befehl));
         return antwort;
     }
     const auto familie = aufruf.befehl.substr(0, trenner);
     const auto name = aufruf.befehl.substr(trenner + 1);
-    if (!erlaubnis || !erlaubnis(familie, name, aufruf.fenster)) return fehler(fehlertext::nicht_erlaubt(aufruf.befehl));
+    if (!erlaubnis || !erlaubnis(familie, name, aufruf.fenster))
+        return fehler(fehlertext::nicht_erlaubt(aufruf.befehl));
     if (auto antwort = shell_befehl(familie, name)) return wert(std::move(*antwort));
     return fehler(fehlertext::unbekannter_befehl(aufruf.befehl));
 }

@@ -47,17 +47,19 @@ inline constexpr std::string_view kFremdeSeite = "Nicht erlaubt: Aufruf von eine
 }  // namespace fehlertext
 
 // The permission check of the shell's own commands: family, command, label of the calling window.
-using ErlaubnisPruefung = std::function<bool(std::string_view familie, std::string_view befehl, std::string_view fenster)>;
+using ErlaubnisPruefung =
+    std::function<bool(std::string_view familie, std::string_view befehl, std::string_view fenster)>;
 
 struct Seitenaufruf {
-    std::string_view befehl;      // an application command, or "familie|befehl" for a shell command
-    std::string_view argumente;   // JSON text of the argument object
-    std::string_view fenster;     // label of the calling window
-    bool eigene_seite = false;    // the caller is the app's own page in the main frame on the app's origin
+    std::string_view befehl;     // an application command, or "familie|befehl" for a shell command
+    std::string_view argumente;  // JSON text of the argument object
+    std::string_view fenster;    // label of the calling window
+    bool eigene_seite = false;   // the caller is the app's own page in the main frame on the app's origin
 };
 
 // Everything a page call goes through: the origin check, the application's commands, then the shell's
 // own commands under the permission check. Never answers `nicht_meins`.
-BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung, const ErlaubnisPruefung& erlaubnis);
+BefehlsAntwort seitenaufruf_bearbeiten(const Seitenaufruf& aufruf, BefehlsUmgebung& umgebung,
+                                       const ErlaubnisPruefung& erlaubnis);
 
 }  // namespace qv

@@ -10,6 +10,8 @@ using Liste = std::vector<std::string>;
 // The main window's label: the only window the program creates.
 constexpr std::string_view kFenster = "haupt";
 
+// The command tables keep their hand-aligned columns.
+// clang-format off
 const Liste kApplication = {"name",          "version",         "identifier",      "package_kind",
                             "shell_version", "multiple_windows", "listener_add",   "listener_remove"};
 const Liste kEvents = {"emit", "emit_to", "listen", "unlisten"};
@@ -38,6 +40,7 @@ const Liste kDialoge = {"message", "ask", "confirm", "open", "save"};
 const Liste kBenachrichtigungen = {"notify", "is_permission_granted", "request_permission"};
 const Liste kUpdater = {"check", "download", "install", "download_and_install"};
 const Liste kFensterzustand = {"save_window_state", "restore_state", "filename"};
+// clang-format on
 
 Liste ohne(Liste befehle, const Liste& weg) {
     std::erase_if(befehle, [&](const std::string& b) { return std::find(weg.begin(), weg.end(), b) != weg.end(); });

@@ -73,19 +73,6 @@ FeedAbruf feed_abrufen(HttpKlient& klient, const std::string& url, std::optional
 
 std::uint64_t feed_wartezeit(std::uint64_t poll_sekunden) { return std::clamp<std::uint64_t>(poll_sekunden, 30, 3600); }
 
-bool Wecker::schlafen(std::chrono::seconds dauer) {
-    std::unique_lock sperre(mutex_);
-    return !bedingung_.wait_for(sperre, dauer, [this] { return gestoppt_; });
-}
-
-void Wecker::stoppen() {
-    {
-        std::lock_guard sperre(mutex_);
-        gestoppt_ = true;
-    }
-    bedingung_.notify_all();
-}
-
 void feed_zyklus(HttpKlient& klient, FeedZustand& zustand, FeedUmgebung& umgebung) {
     FeedAbruf abruf = feed_abrufen(klient, zustand.url, zustand.etag);
     if (const auto* f = std::get_if<Fehler>(&abruf)) {
@@ -99,10 +86,15 @@ void feed_zyklus(HttpKlient& klient, FeedZustand& zustand, FeedUmgebung& umgebun
     ankuendigen(eintrag, umgebung);
 }
 
-void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung) {
+HttpOptionen feed_klient_optionen() {
     HttpOptionen optionen;
     optionen.gesamt_timeout = std::chrono::seconds(10);
     optionen.max_umleitungen = 10;
+    return optionen;
+}
+
+void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung,
+                      const HttpOptionen& optionen) {
     auto klient = HttpKlient::erzeugen(optionen);
     if (!klient) {
         umgebung.fehler << ("HTTP-Klient nicht erzeugbar: " + klient.fehler() + '\n') << std::flush;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,19 +23,6 @@ FeedAbruf feed_abrufen(HttpKlient& klient, const std::string& url, std::optional
 
 // The seconds between two cycles: `poll_sekunden` limited to 30..3600.
 std::uint64_t feed_wartezeit(std::uint64_t poll_sekunden);
-
-// An interruptible sleep that wakes only at its end or when stopped.
-class Wecker final {
-public:
-    // False when stopped (before or during the sleep).
-    bool schlafen(std::chrono::seconds dauer);
-    void stoppen();
-
-private:
-    std::mutex mutex_;
-    std::condition_variable bedingung_;
-    bool gestoppt_ = false;
-};
 
 // What the watcher reaches outside itself; tests put fakes in.
 struct FeedUmgebung {
@@ -59,8 +44,12 @@ struct FeedZustand {
 // Fetch, and announce a newest entry that the status file does not record.
 void feed_zyklus(HttpKlient& klient, FeedZustand& zustand, FeedUmgebung& umgebung);
 
+// The watcher's client: a total time-out of 10 s per request, at most 10 redirects in a row.
+HttpOptionen feed_klient_optionen();
+
 // The watcher's body: the first fetch at once, then one cycle after every wait. Returns when the
 // client cannot be created or a wait is stopped.
-void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung);
+void feed_ueberwachen(const std::string& basis, std::uint64_t poll_sekunden, FeedUmgebung& umgebung,
+                      const HttpOptionen& optionen = feed_klient_optionen());
 
 }  // namespace qv

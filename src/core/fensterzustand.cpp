@@ -61,7 +61,8 @@ bool position_auf_monitor(const Rechteck& f, const std::vector<Rechteck>& monito
     const long min_breite = std::min(f.breite, 64), min_hoehe = std::min(f.hoehe, 32);
     if (min_breite <= 0 || min_hoehe <= 0) return false;
     for (const auto& m : monitore) {
-        const long links = std::max<long>(f.x, m.x), rechts = std::min<long>(long(f.x) + f.breite, long(m.x) + m.breite);
+        const long links = std::max<long>(f.x, m.x),
+                   rechts = std::min<long>(long(f.x) + f.breite, long(m.x) + m.breite);
         const long oben = std::max<long>(f.y, m.y), unten = std::min<long>(long(f.y) + f.hoehe, long(m.y) + m.hoehe);
         if (rechts - links >= min_breite && unten - oben >= min_hoehe) return true;
     }

@@ -132,8 +132,6 @@ Ergebnis<std::string> konfig_als_json(const AppKonfig& konfig) {
     return als_objekt(konfig, "\n  ", ",\n  ", ": ", "\n}");
 }
 
-std::string konfig_kompakt(const AppKonfig& konfig) {
-    return als_objekt(konfig, "", ",", ":", "}");
-}
+std::string konfig_kompakt(const AppKonfig& konfig) { return als_objekt(konfig, "", ",", ":", "}"); }
 
 }  // namespace qv

@@ -59,12 +59,12 @@ struct AppKontext {
 // `skript_quelle` gives the text of each bridge script by name; without it the texts stay empty.
 Ergebnis<AppKontext> kontext_erzeugen(const std::function<std::string(std::string_view)>& skript_quelle = {});
 
-// Runs `arbeit` on a thread of its own with an 8 MiB stack and waits for it. The errors are
-// "unable to create thread with 8MiB stack: …" and "failed to join on thread: …".
-Status auf_eigenem_thread(const std::function<void()>& arbeit);
+// Runs work on a thread of its own and waits for it; start-up hands in the platform's thread with
+// an 8 MiB stack (platform/stapelthread.hpp). Its error ends the build of the context.
+using ThreadLaeufer = std::function<Status(const std::function<void()>&)>;
 
-// kontext_erzeugen on such a thread, as start-up does it.
+// kontext_erzeugen on such a thread, as start-up does it; an exception becomes the error text.
 Ergebnis<AppKontext> kontext_auf_thread_erzeugen(
-    const std::function<std::string(std::string_view)>& skript_quelle = {});
+    const ThreadLaeufer& laeufer, const std::function<std::string(std::string_view)>& skript_quelle = {});
 
 }  // namespace qv

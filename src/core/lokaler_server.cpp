@@ -12,38 +12,30 @@
 #include <vector>
 
 #include "core/identitaet.hpp"
-
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/dateisystem.hpp"
+#include "platform/sockets.hpp"
 
 namespace qv {
 
 std::string_view inhaltstyp(std::string_view relativer_pfad) {
     const auto punkt = relativer_pfad.rfind('.');
-    const std::string_view endung =
-        punkt == std::string_view::npos ? relativer_pfad : relativer_pfad.substr(punkt + 1);
+    const std::string_view endung = punkt == std::string_view::npos ? relativer_pfad : relativer_pfad.substr(punkt + 1);
     struct Eintrag {
         std::string_view endung, typ;
     };
     static constexpr Eintrag tabelle[] = {
-        {"js", "text/javascript; charset=utf-8"},   {"css", "text/css; charset=utf-8"},
-        {"html", "text/html; charset=utf-8"},       {"json", "application/json; charset=utf-8"},
-        {"txt", "text/plain; charset=utf-8"},       {"ico", "image/x-icon"},
-        {"woff2", "font/woff2"},                    {"png", "image/png"},
-        {"jpg", "image/jpeg"},                      {"jpeg", "image/jpeg"},
-        {"svg", "image/svg+xml"},                   {"pdf", "application/pdf"},
+        {"js", "text/javascript; charset=utf-8"},
+        {"css", "text/css; charset=utf-8"},
+        {"html", "text/html; charset=utf-8"},
+        {"json", "application/json; charset=utf-8"},
+        {"txt", "text/plain; charset=utf-8"},
+        {"ico", "image/x-icon"},
+        {"woff2", "font/woff2"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"svg", "image/svg+xml"},
+        {"pdf", "application/pdf"},
     };
     for (const auto& e : tabelle)
         if (e.endung == endung) return e.typ;
@@ -72,8 +64,7 @@ void kopf_setzen(MHD_Response* antwort, const char* name, const char* wert) {
 }
 
 const std::string& server_kennung() {
-    static const std::string kennung =
-        std::string(identitaet::kProduktName) + "/" + std::string(identitaet::kVersion);
+    static const std::string kennung = std::string(identitaet::kProduktName) + "/" + std::string(identitaet::kVersion);
     return kennung;
 }
 
@@ -82,63 +73,6 @@ MHD_Response* leere_antwort() {
     if (a == nullptr) throw std::bad_alloc();
     kopf_setzen(a, MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
     return a;
-}
-
-// An open regular file and its size at the moment of opening: the answer sends exactly that
-// many bytes straight from the descriptor, so no file is ever held in memory, however large.
-struct OffeneDatei {
-    int fd = -1;
-    std::uint64_t groesse = 0;
-};
-
-#if defined(_WIN32)
-std::optional<OffeneDatei> datei_oeffnen(const std::filesystem::path& pfad) {
-    const int fd = ::_wopen(pfad.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) return std::nullopt;
-    struct _stat64 info {};
-    if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0) {
-        ::_close(fd);
-        return std::nullopt;
-    }
-    return OffeneDatei{fd, static_cast<std::uint64_t>(info.st_size)};
-}
-void datei_schliessen(int fd) { ::_close(fd); }
-#else
-std::optional<OffeneDatei> datei_oeffnen(const std::filesystem::path& pfad) {
-    // Opening without blocking and checking the type before reading keeps a named pipe in the
-    // folder from stalling every other client.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return OffeneDatei{fd, static_cast<std::uint64_t>(info.st_size)};
-}
-void datei_schliessen(int fd) { ::close(fd); }
-#endif
-
-// How many connections may be open at once. Idle clients each hold a descriptor, so the soft
-// descriptor limit is raised as far as the system allows, and a reserve stays for the rest of the
-// application (its web view among them).
-std::optional<unsigned> verbindungsgrenze() {
-#if defined(_WIN32)
-    return std::nullopt;  // the library's own bound
-#else
-    rlimit grenze{};
-    if (::getrlimit(RLIMIT_NOFILE, &grenze) != 0) return std::nullopt;
-    if (grenze.rlim_cur < grenze.rlim_max) {
-        rlimit hoeher = grenze;
-        hoeher.rlim_cur = grenze.rlim_max;
-        if (::setrlimit(RLIMIT_NOFILE, &hoeher) == 0) grenze = hoeher;
-    }
-    constexpr rlim_t kReserve = 256;
-    constexpr rlim_t kHoechstens = 65536;
-    if (grenze.rlim_cur == RLIM_INFINITY || grenze.rlim_cur > kHoechstens + kReserve) return kHoechstens;
-    if (grenze.rlim_cur <= 2 * kReserve) return static_cast<unsigned>(grenze.rlim_cur / 2);
-    return static_cast<unsigned>(grenze.rlim_cur - kReserve);
-#endif
 }
 
 struct AntwortLoeschen {
@@ -182,14 +116,14 @@ struct LokalerServer::Impl {
         const Zielpruefung pruefung = ziel_pruefen(ziel);
         if (pruefung.art == Zielpruefung::Art::Verboten)
             return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
-        std::optional<OffeneDatei> datei;
-        if (pruefung.art == Zielpruefung::Art::Datei) datei = datei_oeffnen(ordner / pruefung.relativ);
+        std::optional<platform::OffeneDatei> datei;
+        if (pruefung.art == Zielpruefung::Art::Datei) datei = platform::datei_oeffnen(ordner / pruefung.relativ);
         if (!datei) return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
 
         // From here on the answer owns the descriptor and closes it when the last byte is out.
         AntwortZeiger antwort(MHD_create_response_from_fd64(datei->groesse, datei->fd));
         if (!antwort) {
-            datei_schliessen(datei->fd);
+            platform::datei_schliessen(datei->fd);
             return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
         }
         kopf_setzen(antwort.get(), MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
@@ -204,8 +138,8 @@ namespace {
 
 // Any method gets the answer of GET; a request body is read and dropped so the connection
 // stays usable. The answer goes out on the call after the body, as the library expects.
-MHD_Result anfrage(void* cls, MHD_Connection* verbindung, const char* ziel, const char*, const char*,
-                   const char*, size_t* upload_groesse, void** zustand) {
+MHD_Result anfrage(void* cls, MHD_Connection* verbindung, const char* ziel, const char*, const char*, const char*,
+                   size_t* upload_groesse, void** zustand) {
     static int gesehen;
     if (*zustand == nullptr) {
         *zustand = &gesehen;
@@ -248,7 +182,8 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
         {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<std::intptr_t>(&nicht_dekodieren), nullptr},
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<std::intptr_t>(&protokollieren), &impl->protokoll},
     };
-    if (const auto grenze = verbindungsgrenze()) optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
+    if (const auto grenze = platform::verbindungsgrenze())
+        optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
     optionen.push_back({MHD_OPTION_END, 0, nullptr});
 
     impl->daemon = MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr, &anfrage,
@@ -265,7 +200,8 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
 
 void lokaler_server(const std::string& ordner, std::uint16_t port) {
     auto melden = [port](const std::string& text) {
-        std::cerr << ("Eingebauter Server startet nicht (Port " + std::to_string(port) + "): " + text + '\n') << std::flush;
+        std::cerr << ("Eingebauter Server startet nicht (Port " + std::to_string(port) + "): " + text + '\n')
+                  << std::flush;
     };
     if (port == 0) {
         melden("Port 0 ist kein fester Port");

@@ -48,8 +48,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The service body for local mode. Blocks for the life of the process once the server listens; returns after the start failure
-// line. Meant for a detached thread of its own.
+// The service body for local mode. Blocks for the life of the process once the server listens; returns after the start
+// failure line. Meant for a detached thread of its own.
 void lokaler_server(const std::string& ordner, std::uint16_t port);
 
 }  // namespace qv

@@ -70,8 +70,7 @@ Status minisign_pruefen(const MinisignSchluessel& schluessel, std::string_view s
         return signaturfehler("Signaturdatei nicht lesbar");
     const auto roh = base64_entschluesseln(z[1]);
     const auto global = base64_entschluesseln(z[3]);
-    if (!roh || roh.wert().size() != 2 + 8 + crypto_sign_BYTES || !global ||
-        global.wert().size() != crypto_sign_BYTES)
+    if (!roh || roh.wert().size() != 2 + 8 + crypto_sign_BYTES || !global || global.wert().size() != crypto_sign_BYTES)
         return signaturfehler("Signaturdatei nicht lesbar");
     const std::string_view sig = roh.wert();
     // "Ed" signs the raw data, which minisign itself deprecates; only the prehashed form is taken.
@@ -99,7 +98,8 @@ Status minisign_pruefen(const MinisignSchluessel& schluessel, std::string_view s
     std::size_t start = 0;
     while (start <= kommentar.size() && !gefunden) {
         const auto ende = kommentar.find_first_of(" \t", start);
-        gefunden = kommentar.substr(start, ende == std::string_view::npos ? std::string_view::npos : ende - start) == token;
+        gefunden =
+            kommentar.substr(start, ende == std::string_view::npos ? std::string_view::npos : ende - start) == token;
         if (ende == std::string_view::npos) break;
         start = ende + 1;
     }

@@ -84,9 +84,7 @@ std::string array_erwartung(const Satz& s) {
     return s.name + " with at most " + n + elemente;
 }
 
-bool ist_ganzzahl_token(std::string_view roh) {
-    return roh.find_first_of(".eE") == std::string_view::npos;
-}
+bool ist_ganzzahl_token(std::string_view roh) { return roh.find_first_of(".eE") == std::string_view::npos; }
 
 bool ziffer(char c) { return c >= '0' && c <= '9'; }
 
@@ -126,8 +124,10 @@ bool zahlen_ausser_bereich(std::string_view text, std::string& ersatz, Ersetzung
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_text) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_text = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_text = false;
             continue;
         }
         if (c == '"') {
@@ -136,7 +136,8 @@ bool zahlen_ausser_bereich(std::string_view text, std::string& ersatz, Ersetzung
         }
         if (c != '-' && !ziffer(c)) continue;
         std::size_t ende = i;
-        while (ende < text.size() && (ziffer(text[ende]) || std::string_view("+-.eE").find(text[ende]) != std::string_view::npos))
+        while (ende < text.size() &&
+               (ziffer(text[ende]) || std::string_view("+-.eE").find(text[ende]) != std::string_view::npos))
             ++ende;
         const std::string_view token = text.substr(i, ende - i);
         // The shortest number out of range is 1e309.
@@ -285,8 +286,7 @@ private:
         }
         std::size_t i = r.element++;
         if (i >= r.satz.felder.size()) {
-            return fehlschlag("invalid length " + std::to_string(i + 1) + ", expected " + array_erwartung(r.satz),
-                              pos);
+            return fehlschlag("invalid length " + std::to_string(i + 1) + ", expected " + array_erwartung(r.satz), pos);
         }
         platz.feld = &r.satz.felder[i];
         return true;
@@ -393,8 +393,8 @@ private:
                 }
             }
         } else if (r.satz.array_regel == ArrayRegel::genau && r.element != r.satz.felder.size()) {
-            return fehlschlag(
-                "invalid length " + std::to_string(r.element) + ", expected " + array_erwartung(r.satz), pos);
+            return fehlschlag("invalid length " + std::to_string(r.element) + ", expected " + array_erwartung(r.satz),
+                              pos);
         }
         rahmen_.pop_back();
         return true;

@@ -55,8 +55,7 @@ struct Unter {
 };
 
 // Fixed-width integers are read within their range; optional texts accept null.
-using Ziel = std::variant<std::string*, std::optional<std::string>*, std::uint64_t*, std::uint16_t*, bool*,
-                          Unter>;
+using Ziel = std::variant<std::string*, std::optional<std::string>*, std::uint64_t*, std::uint16_t*, bool*, Unter>;
 
 struct Feld {
     std::string_view name;

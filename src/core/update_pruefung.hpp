@@ -35,9 +35,9 @@ struct UpdateUmgebung {
 };
 
 struct UpdateEinstellungen {
-    std::string basis;         // without a trailing "/"
-    std::string pubkey;        // Base64 of the minisign public-key file, compiled in
-    std::string plattform;     // manifest key of this build, e.g. "linux-x86_64"
+    std::string basis;      // without a trailing "/"
+    std::string pubkey;     // Base64 of the minisign public-key file, compiled in
+    std::string plattform;  // manifest key of this build, e.g. "linux-x86_64"
     std::string aktuelle_version{identitaet::kVersion};
 };
 

@@ -5,9 +5,9 @@
 
 #include "core/autostart.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 
 // The operating system's autostart facility for the program at `programm` (absolute path).
 std::unique_ptr<Autostart> autostart_erzeugen(std::filesystem::path programm);
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

@@ -1,13 +1,92 @@
 #include <cstdlib>
+#include <system_error>
 
-#include "core/xdg_autostart.hpp"
+#include "core/atomar.hpp"
+#include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
+#include "platform/xdg_autostart.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
+namespace {
+
+const std::string kOrdnerUnbekannt = "Autostart-Ordner unbekannt";
+
+std::optional<std::filesystem::path> absolut(const char* wert) {
+    if (wert == nullptr || *wert == '\0') return std::nullopt;
+    std::filesystem::path p(wert);
+    if (!p.is_absolute()) return std::nullopt;
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_home, const char* home) {
+    std::string datei = std::string(identitaet::kIdentifier) + ".desktop";
+    if (auto xdg = absolut(xdg_config_home)) return *xdg / "autostart" / datei;
+    if (auto h = absolut(home)) return *h / ".config" / "autostart" / datei;
+    return std::nullopt;
+}
+
+Ergebnis<std::string> xdg_autostart_eintrag(const std::filesystem::path& programm) {
+    const std::string pfad = programm.string();
+    // Inside the quoted argument ", `, $ and \ take a backslash; then the value level doubles every
+    // backslash, and % would start a field code.
+    std::string exec = "\"";
+    for (char c : pfad) {
+        if (c == '\n' || c == '\r') return Fehler{"Programmpfad mit Zeilenumbruch"};
+        if (c == '"' || c == '`' || c == '$') {
+            exec += "\\\\";
+            exec += c;
+        } else if (c == '\\') {
+            exec += "\\\\\\\\";
+        } else if (c == '%') {
+            exec += "%%";
+        } else {
+            exec += c;
+        }
+    }
+    exec += "\"";
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" +
+           std::string(identitaet::kProduktName) +
+           "\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+Ergebnis<bool> XdgAutostart::ist_aktiv() {
+    if (!eintrag_) return Fehler{kOrdnerUnbekannt};
+    std::error_code ec;
+    auto st = std::filesystem::symlink_status(*eintrag_, ec);
+    if (st.type() == std::filesystem::file_type::not_found) return false;
+    if (ec) return Fehler{ec.message()};
+    return true;
+}
+
+Status XdgAutostart::aktivieren() {
+    if (!eintrag_) return Fehler{kOrdnerUnbekannt};
+    auto text = xdg_autostart_eintrag(programm_);
+    if (!text) return Fehler{text.fehler()};
+    std::error_code ec;
+    std::filesystem::create_directories(eintrag_->parent_path(), ec);
+    if (ec) return Fehler{ec.message()};
+    return atomar_schreiben(*eintrag_, text.wert());
+}
+
+Status XdgAutostart::deaktivieren() {
+    if (!eintrag_) return Fehler{kOrdnerUnbekannt};
+    std::error_code ec;
+    std::filesystem::remove(*eintrag_, ec);
+    if (ec) return Fehler{ec.message()};
+    return Status::erfolg();
+}
 
 std::unique_ptr<Autostart> autostart_erzeugen(std::filesystem::path programm) {
     return std::make_unique<XdgAutostart>(xdg_autostart_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                                           std::move(programm));
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

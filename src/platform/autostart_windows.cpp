@@ -6,14 +6,12 @@
 #include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 namespace {
 
 constexpr wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::wstring wert_name() {
-    return std::filesystem::path(std::string(identitaet::kProduktName)).wstring();
-}
+std::wstring wert_name() { return std::filesystem::path(std::string(identitaet::kProduktName)).wstring(); }
 
 Fehler os_fehler(LSTATUS code) { return Fehler{std::system_category().message(static_cast<int>(code))}; }
 
@@ -23,8 +21,8 @@ public:
     explicit RegistryAutostart(std::filesystem::path programm) : programm_(std::move(programm)) {}
 
     Ergebnis<bool> ist_aktiv() override {
-        LSTATUS s = RegGetValueW(HKEY_CURRENT_USER, kRun, wert_name().c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
-                                 nullptr);
+        LSTATUS s =
+            RegGetValueW(HKEY_CURRENT_USER, kRun, wert_name().c_str(), RRF_RT_REG_SZ, nullptr, nullptr, nullptr);
         if (s == ERROR_SUCCESS) return true;
         if (s == ERROR_FILE_NOT_FOUND) return false;
         return os_fehler(s);
@@ -52,4 +50,4 @@ std::unique_ptr<Autostart> autostart_erzeugen(std::filesystem::path programm) {
     return std::make_unique<RegistryAutostart>(std::move(programm));
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

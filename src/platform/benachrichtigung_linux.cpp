@@ -8,7 +8,7 @@
 #include "core/identitaet.hpp"
 #include "platform/benachrichtigung.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 namespace {
 
 // org.freedesktop.Notifications over a session-bus connection of its own, so the watcher's
@@ -47,6 +47,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Benachrichtiger> benachrichtiger_erzeugen() { return std::make_unique<DbusBenachrichtiger>(); }
+std::unique_ptr<Benachrichtiger> benachrichtiger_erzeugen(TrayMeldung) {
+    return std::make_unique<DbusBenachrichtiger>();
+}
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

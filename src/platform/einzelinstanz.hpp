@@ -6,7 +6,7 @@
 
 #include "core/ergebnis.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 
 // Where one user's single-instance channel lives.
 struct InstanzOrt {
@@ -22,4 +22,4 @@ Ergebnis<InstanzOrt> instanz_ort(const std::string& name);
 // user. `als_server`: we accepted the connection (else we made it).
 bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool als_server);
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

@@ -11,7 +11,7 @@
 
 #include "core/identitaet.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool) {
     return laenge == sizeof gegenseite && gegenseite.uid == ::geteuid();
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

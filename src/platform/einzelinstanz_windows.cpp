@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::plattform {
+namespace qv::platform {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool als_server) {
     return !gegenseite.empty() && gegenseite == selbst;
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

@@ -4,7 +4,7 @@
 
 #include "core/identitaet.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 
 // Resolved by hand: the toolkit's own lookup yields "//.config" when HOME is unset.
 std::optional<std::filesystem::path> konfigordner() {
@@ -19,4 +19,4 @@ std::optional<std::filesystem::path> konfigordner() {
     return std::nullopt;
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

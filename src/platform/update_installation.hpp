@@ -6,7 +6,7 @@
 #include "core/ergebnis.hpp"
 #include "core/update_pruefung.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 
 // The manifest key of the packages this build installs.
 std::string update_plattform();
@@ -23,4 +23,4 @@ void programmdatei_merken();
 // Windows: the package is an installer, started detached; the app then quits.
 Ergebnis<NachInstallation> update_installieren(std::string_view paket);
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

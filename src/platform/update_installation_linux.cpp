@@ -6,7 +6,7 @@
 
 #include "core/programm_ersetzen.hpp"
 
-namespace qv::plattform {
+namespace qv::platform {
 namespace {
 
 // After the rename /proc/self/exe names the old, deleted file, so the path is read before.
@@ -35,4 +35,4 @@ Ergebnis<NachInstallation> update_installieren(std::string_view paket) {
     return NachInstallation::neu_starten;
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace qv::plattform {
+namespace qv::platform {
 
 std::string update_plattform() { return "windows-x86_64"; }
 
@@ -52,4 +52,4 @@ Ergebnis<NachInstallation> update_installieren(std::string_view paket) {
     return NachInstallation::beenden;
 }
 
-}  // namespace qv::plattform
+}  // namespace qv::platform

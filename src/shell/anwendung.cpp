@@ -13,7 +13,7 @@
 #include "platform/konfigordner.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/fensteraktivitaet.hpp"
-#include "shell/fensterstatus.hpp"
+#include "shell/fensterzustand.hpp"
 #include "shell/hauptfenster.hpp"
 #include "shell/schema.hpp"
 #include "shell/tray.hpp"
@@ -47,7 +47,7 @@ QIcon fenstersymbol(const FensterIcon& icon) {
 Anwendung::Anwendung(AppKontext kontext, Einzelinstanz& instanz)
     : kontext_(std::move(kontext)),
       instanz_(instanz),
-      autostart_(plattform::autostart_erzeugen(QCoreApplication::applicationFilePath().toStdString())),
+      autostart_(platform::autostart_erzeugen(QCoreApplication::applicationFilePath().toStdString())),
       umgebung_(std::make_unique<ShellUmgebung>(*this)) {
     connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
     const QIcon symbol = fenstersymbol(kontext_.fenster_icon);
@@ -61,7 +61,7 @@ bool Anwendung::erlaubt(std::string_view familie, std::string_view befehl, std::
     return kontext_.berechtigungen.erlaubt_fuer(fenster, familie, befehl, true);
 }
 
-std::optional<std::filesystem::path> Anwendung::konfigordner() const { return plattform::konfigordner(); }
+std::optional<std::filesystem::path> Anwendung::konfigordner() const { return platform::konfigordner(); }
 
 Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
     if (fenster_) return Fehler{"a window with label `haupt` already exists"};
@@ -78,6 +78,12 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
 Status Anwendung::tray_erzeugen() {
     tray_ = new Tray(*this, fenstersymbol(kontext_.fenster_icon), this);
     return {};
+}
+
+Status Anwendung::tray_meldung(const QString& titel, const QString& text) {
+    if (tray_ == nullptr) return Fehler{"kein Infobereich für Meldungen"};
+    tray_->meldung(titel, text);
+    return Status::erfolg();
 }
 
 void Anwendung::hauptfenster_zeigen() {

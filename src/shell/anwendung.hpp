@@ -42,6 +42,8 @@ public:
 
     Status hauptfenster_erzeugen(const QString& init_skript);
     Status tray_erzeugen();
+    // A message at the tray icon (the notifications of systems that show them there); GUI thread only.
+    Status tray_meldung(const QString& titel, const QString& text);
     // The window `haupt`, or null before the setup step created it.
     HauptFenster* hauptfenster() const { return fenster_; }
 
@@ -63,7 +65,6 @@ public:
     void fensterzustand_sichern(bool abschliessend = false);
 
 private:
-
     AppKontext kontext_;
     Einzelinstanz& instanz_;
     std::unique_ptr<Autostart> autostart_;

@@ -34,9 +34,9 @@ QVariantMap Bruecke::aufruf(const QString& befehl, const QString& argumente) {
         app_.befehlsumgebung(), [this](std::string_view familie, std::string_view befehl_, std::string_view fenster) {
             return app_.erlaubt(familie, befehl_, fenster);
         });
-    const char* art = antwort.art == BefehlsAntwort::Art::wert     ? "wert"
+    const char* art = antwort.art == BefehlsAntwort::Art::wert    ? "wert"
                       : antwort.art == BefehlsAntwort::Art::keine ? "keine"
-                                                                   : "fehler";
+                                                                  : "fehler";
     return {{"art", QString::fromLatin1(art)}, {"text", QString::fromStdString(antwort.text)}};
 }
 
@@ -66,7 +66,7 @@ std::string brueckenskript(std::string_view name) {
     };
     for (const auto& f : facilities) {
         if (f.name != name) continue;
-        QString skript = datei_lesen(QStringLiteral(":/qv/skripte/facility.js"));
+        QString skript = datei_lesen(QStringLiteral(":/qv/skripte/einrichtung.js"));
         skript.replace(QStringLiteral("/*MITGLIED*/"), QStringLiteral("'%1'").arg(QLatin1String(f.mitglied)));
         skript.replace(QStringLiteral("/*FAMILIE*/"), QStringLiteral("'%1'").arg(QLatin1String(f.familie)));
         skript.replace(QStringLiteral("/*BEFEHLE*/"), QLatin1String(f.befehle));

@@ -4,14 +4,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <system_error>
-#include <thread>
 
-#include "core/feed_watcher.hpp"
 #include "core/update_pruefung.hpp"
+#include "core/wecker.hpp"
 #include "platform/update_installation.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/dienste.hpp"
@@ -32,48 +29,43 @@ bool update_nachfragen(const std::string& version) {
 }
 
 void update_pruefung_starten(Anwendung& app, const std::string& basis) {
-    plattform::programmdatei_merken();
+    platform::programmdatei_merken();
     auto wecker = std::make_shared<Wecker>();
     // Quitting ends a wait at once; a download in progress is abandoned with the process.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [wecker] { wecker->stoppen(); });
-    UpdateEinstellungen e{basis, app.update_pubkey(), plattform::update_plattform()};
-    try {
-        std::thread([e = std::move(e), wecker, ziel = QPointer<Anwendung>(&app)] {
-            const std::string ca = plattform::system_ca_buendel();
-            UpdateUmgebung u;
-            u.abrufen = [&ca](const std::string& url, UpdateAbruf art) { return update_https_abrufen(url, art, ca); };
-            u.nachfragen = [&ziel](const std::string& version) {
-                bool antwort = false;
-                // The main thread shows the dialog while this thread waits. A call it never
-                // delivers (shutdown) is dropped and releases this thread with false ("Später").
-                if (ziel)
-                    QMetaObject::invokeMethod(
-                        ziel.data(), [&version] { return update_nachfragen(version); }, Qt::BlockingQueuedConnection,
-                        &antwort);
-                return antwort;
-            };
-            u.installieren = [](std::string_view paket) { return plattform::update_installieren(paket); };
-            u.nach_installation = [&ziel](NachInstallation n) {
-                if (!ziel) return;
+    UpdateEinstellungen e{basis, app.update_pubkey(), platform::update_plattform()};
+    dienst_thread_starten([e = std::move(e), wecker, ziel = QPointer<Anwendung>(&app)] {
+        const std::string ca = platform::system_ca_buendel();
+        UpdateUmgebung u;
+        u.abrufen = [&ca](const std::string& url, UpdateAbruf art) { return update_https_abrufen(url, art, ca); };
+        u.nachfragen = [&ziel](const std::string& version) {
+            bool antwort = false;
+            // The main thread shows the dialog while this thread waits. A call it never
+            // delivers (shutdown) is dropped and releases this thread with false ("Später").
+            if (ziel)
                 QMetaObject::invokeMethod(
-                    ziel.data(),
-                    [n, app = ziel] {
-                        if (!app) return;
-                        if (n == NachInstallation::neu_starten)
-                            app->neustarten();
-                        else
-                            app->beenden();
-                    },
-                    Qt::QueuedConnection);
-            };
-            u.melden = [](const std::string& zeile) { std::cerr << (zeile + "\n") << std::flush; };
-            u.schlafen = [&wecker](std::chrono::seconds dauer) { return wecker->schlafen(dauer); };
-            update_pruefen(e, u);
-        }).detach();
-    } catch (const std::system_error& e) {
-        std::cerr << "failed to spawn thread: " << e.what() << std::endl;
-        std::exit(101);
-    }
+                    ziel.data(), [&version] { return update_nachfragen(version); }, Qt::BlockingQueuedConnection,
+                    &antwort);
+            return antwort;
+        };
+        u.installieren = [](std::string_view paket) { return platform::update_installieren(paket); };
+        u.nach_installation = [&ziel](NachInstallation n) {
+            if (!ziel) return;
+            QMetaObject::invokeMethod(
+                ziel.data(),
+                [n, app = ziel] {
+                    if (!app) return;
+                    if (n == NachInstallation::neu_starten)
+                        app->neustarten();
+                    else
+                        app->beenden();
+                },
+                Qt::QueuedConnection);
+        };
+        u.melden = [](const std::string& zeile) { std::cerr << (zeile + "\n") << std::flush; };
+        u.schlafen = [&wecker](std::chrono::seconds dauer) { return wecker->schlafen(dauer); };
+        update_pruefen(e, u);
+    });
 }
 
 }  // namespace qv::shell

@@ -35,7 +35,7 @@ Einzelinstanz::Einzelinstanz(QString name, QObject* parent) : QObject(parent), n
 Einzelinstanz::~Einzelinstanz() { freigeben(); }
 
 Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
-    const auto ort = plattform::instanz_ort(name_.toStdString());
+    const auto ort = platform::instanz_ort(name_.toStdString());
     if (!ort) return Fehler{"Einzelinstanz: " + ort.fehler()};
     const QString kanal = QString::fromStdString(ort.wert().kanal);
 
@@ -47,7 +47,7 @@ Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
     vorgaenger.connectToServer(kanal);
     if (vorgaenger.waitForConnected(kWarteMs)) {
         // Only a listener of this user gets the arguments; anyone else is treated as a stale socket.
-        if (!plattform::gegenseite_ist_benutzer(vorgaenger.socketDescriptor(), false)) {
+        if (!platform::gegenseite_ist_benutzer(vorgaenger.socketDescriptor(), false)) {
             vorgaenger.abort();
         } else {
             QJsonArray argumente;
@@ -62,7 +62,8 @@ Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
     }
     // Nobody of ours answers: a socket left by a killed instance is stale.
     QLocalServer::removeServer(kanal);
-    if (!server_.listen(kanal)) return Fehler{"Einzelinstanz " + kanal.toStdString() + ": " + server_.errorString().toStdString()};
+    if (!server_.listen(kanal))
+        return Fehler{"Einzelinstanz " + kanal.toStdString() + ": " + server_.errorString().toStdString()};
     return Rolle::erste;
 }
 
@@ -72,7 +73,7 @@ void Einzelinstanz::freigeben() {
 
 void Einzelinstanz::verbindung_annehmen() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        if (!plattform::gegenseite_ist_benutzer(socket->socketDescriptor(), true)) {
+        if (!platform::gegenseite_ist_benutzer(socket->socketDescriptor(), true)) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -19,11 +19,8 @@ bool FensterAktivitaet::eventFilter(QObject* objekt, QEvent* ereignis) {
             case QEvent::ActivationChange:
             case QEvent::WindowStateChange:
             case QEvent::Show:
-            case QEvent::Hide:
-                melden(false);
-                break;
-            default:
-                break;
+            case QEvent::Hide: melden(false); break;
+            default: break;
         }
     }
     return QObject::eventFilter(objekt, ereignis);

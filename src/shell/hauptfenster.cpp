@@ -21,7 +21,7 @@
 
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
-#include "shell/fensterstatus.hpp"
+#include "shell/fensterzustand.hpp"
 #include "shell/schema.hpp"
 
 namespace qv::shell {
@@ -117,7 +117,8 @@ HauptFenster::HauptFenster(Anwendung& app, QWebEngineProfile& profil, const QStr
     seite_->setWebChannel(kanal, QWebEngineScript::MainWorld);
     // All run at document creation in this order: the bridge, its five facilities, then the base.
     for (const SeitenSkript& s : app_.kontext().bruecken_skripte)
-        seite_->scripts().insert(hauptrahmen_skript(QString::fromStdString("qv-" + s.name), QString::fromStdString(s.quelltext)));
+        seite_->scripts().insert(
+            hauptrahmen_skript(QString::fromStdString("qv-" + s.name), QString::fromStdString(s.quelltext)));
     seite_->scripts().insert(hauptrahmen_skript(QStringLiteral("qv-init"), init_skript));
     ansicht_->setPage(seite_);
 

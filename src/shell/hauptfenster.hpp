@@ -24,7 +24,8 @@ protected:
     QWebEnginePage* createWindow(WebWindowType art) override;
     void javaScriptAlert(const QUrl& ursprung, const QString& text) override;
     bool javaScriptConfirm(const QUrl& ursprung, const QString& text) override;
-    bool javaScriptPrompt(const QUrl& ursprung, const QString& text, const QString& vorgabe, QString* ergebnis) override;
+    bool javaScriptPrompt(const QUrl& ursprung, const QString& text, const QString& vorgabe,
+                          QString* ergebnis) override;
 
 private:
     void ursprung_halten(const QUrl& url);

@@ -7,8 +7,10 @@
 
 #include "core/identitaet.hpp"
 #include "core/kontext.hpp"
+#include "platform/stapelthread.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
+#include "shell/dienste.hpp"
 #include "shell/einrichten.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/grafik.hpp"
@@ -18,9 +20,6 @@
 
 namespace {
 
-// The exit status of every fatal end.
-constexpr int kFatal = 101;
-
 // While the application object is built, the toolkit ends the process itself when no display can
 // be used. The report is then the program's own fatal one, with the toolkit's reason.
 QtMessageHandler vorheriger_handler = nullptr;
@@ -29,9 +28,9 @@ QString anzeige_grund;
 void start_meldung(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
     if (art == QtFatalMsg) {
         const QString grund = anzeige_grund.isEmpty() ? text.section(QLatin1Char('\n'), 0, 0) : anzeige_grund;
-        std::cerr << "Quorvalent-App konnte nicht starten: keine Anzeige verfügbar (" << grund.trimmed().toStdString() << ")"
-                  << std::endl;
-        std::_Exit(kFatal);
+        std::cerr << "Quorvalent-App konnte nicht starten: keine Anzeige verfügbar (" << grund.trimmed().toStdString()
+                  << ")" << std::endl;
+        std::_Exit(qv::shell::kFatal);
     }
     if (art != QtDebugMsg && art != QtInfoMsg && ort.category && QByteArray(ort.category).startsWith("qt.qpa") &&
         anzeige_grund.isEmpty())
@@ -50,10 +49,10 @@ int main(int argc, char** argv) {
 
     // The identity and configuration are built on a thread with an 8 MiB stack; nothing else runs
     // meanwhile. Its failures (thread or context) are one line and the fatal status.
-    auto kontext = kontext_auf_thread_erzeugen(&shell::brueckenskript);
+    auto kontext = kontext_auf_thread_erzeugen(&platform::auf_eigenem_thread, &shell::brueckenskript);
     if (!kontext) {
         std::cerr << kontext.fehler() << std::endl;
-        return kFatal;
+        return shell::kFatal;
     }
 
     int code = 0;
@@ -65,7 +64,8 @@ int main(int argc, char** argv) {
         QApplication qapp(argc, argv);
         qInstallMessageHandler(vorheriger_handler);
         shell::uebersetzungen_laden(qapp);
-        QCoreApplication::setApplicationName(QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
+        QCoreApplication::setApplicationName(
+            QString::fromUtf8(identitaet::kIdentifier.data(), qsizetype(identitaet::kIdentifier.size())));
         QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
         // Closing a dialog while the window is hidden must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         const auto rolle = instanz.beanspruchen();
         if (!rolle) {
             std::cerr << "Quorvalent-App konnte nicht starten: " << rolle.fehler() << std::endl;
-            return kFatal;
+            return shell::kFatal;
         }
         if (rolle.wert() == shell::Einzelinstanz::Rolle::zweite) return 0;
         shell::szenengraph_waehlen();
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &app, [&app] {
             if (const Status s = shell::einrichten(app); !s) {
                 std::cerr << "Failed to setup app: error encountered during setup hook: " << s.fehler() << std::endl;
-                QCoreApplication::exit(kFatal);
+                QCoreApplication::exit(shell::kFatal);
             }
         });
         code = QApplication::exec();

@@ -28,6 +28,8 @@ Tray::Tray(Anwendung& app, const QIcon& symbol, QObject* parent) : QObject(paren
     symbol_.show();
 }
 
+void Tray::meldung(const QString& titel, const QString& text) { symbol_.showMessage(titel, text); }
+
 void Tray::menue_ereignis(const QString& id) {
     if (id == QLatin1String("neuestes")) {
         app_.hauptfenster_zeigen();

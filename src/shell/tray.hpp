@@ -15,6 +15,9 @@ class Tray final : public QObject {
 public:
     Tray(Anwendung& app, const QIcon& symbol, QObject* parent);
 
+    // A message at the icon, as the system shows it; where notifications go this way.
+    void meldung(const QString& titel, const QString& text);
+
 private:
     void menue_ereignis(const QString& id);
     void tray_klick(QSystemTrayIcon::ActivationReason grund);

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/csp_hash.hpp"
 #include "testordner.hpp"
 
 namespace qv {
@@ -79,19 +80,20 @@ TEST(Assets, InhaltstypNachNameUndInhalt) {
     EXPECT_EQ(asset_inhaltstyp("/x.json", "{}"), "application/json");
 }
 
-TEST(Assets, CspHashesDerSkripte) {
+TEST(Assets, CspHashIstDieQuellformDesSha256) {
     ASSERT_GE(sodium_init(), 0);
-    std::vector<std::string> erwartet;
-    for (const auto& e : asset_tabelle()) {
-        if (!e.schluessel.ends_with(".js")) continue;
-        auto plain = asset_suchen(e.schluessel).value();
-        unsigned char d[crypto_hash_sha256_BYTES];
-        crypto_hash_sha256(d, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
-        char b64[sodium_base64_ENCODED_LEN(sizeof d, sodium_base64_VARIANT_ORIGINAL)];
-        sodium_bin2base64(b64, sizeof b64, d, sizeof d, sodium_base64_VARIANT_ORIGINAL);
-        erwartet.push_back(std::string("'sha256-") + b64 + "'");
-    }
-    EXPECT_EQ(erwartet.size(), 2u);
+    const std::pair<std::string_view, std::string_view> faelle[] = {
+        {"", "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='"},
+        {"abc", "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='"},
+        {"alert('Hallo');", "'sha256-aV5tqRL+qWGkuS9LFLVv5WMI1ldktz5yzpz7ftN2I5k='"},
+    };
+    for (const auto& [skript, erwartet] : faelle) EXPECT_EQ(csp_hash(skript), erwartet) << skript;
+}
+
+TEST(Assets, CspHashesDerSkripteInSchluesselreihenfolge) {
+    ASSERT_GE(sodium_init(), 0);
+    const std::vector<std::string> erwartet = {csp_hash(asset_suchen("/ansichten.js").value()),
+                                               csp_hash(asset_suchen("/app.js").value())};
     EXPECT_EQ(std::vector<std::string>(asset_skript_hashes().begin(), asset_skript_hashes().end()), erwartet);
 }
 

@@ -59,7 +59,7 @@ TEST(AtomarSchreiben, SchreibtDurchSymbolischeLinks) {
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;  // link (in "hier") -> target text
-        const char* ziel;                                         // the file that must get the text
+        const char* ziel;                                        // the file that must get the text
     } faelle[] = {
         {"absolute", {{"app_konfig.json", "@/dort/echt.json"}}, "dort/echt.json"},
         {"relative", {{"app_konfig.json", "../dort/echt.json"}}, "dort/echt.json"},
@@ -216,7 +216,8 @@ TEST_P(SigkillTest, MittenImSchreibenLaesstAltOderNeu) {
         int status = 0;
         ::waitpid(kind, &status, 0);
         auto inhalt = datei_inhalt(ziel);
-        ASSERT_TRUE(inhalt == text_a || inhalt == text_b) << "round " << runde << ": " << inhalt.value_or("<none>").size();
+        ASSERT_TRUE(inhalt == text_a || inhalt == text_b)
+            << "round " << runde << ": " << inhalt.value_or("<none>").size();
         ASSERT_EQ(fs::is_symlink(ziel), ueber_link) << "round " << runde;
         gesehen_b += inhalt == text_b;
         auto gelesen = konfig_aus_json(*inhalt);

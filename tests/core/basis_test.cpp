@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 class BasisWahlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wurzel = fs::temp_directory_path() / ("qv-basis-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        wurzel = fs::temp_directory_path() /
+                 ("qv-basis-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(wurzel);
         fs::create_directories(wurzel / "website");
         std::ofstream(wurzel / "datei.txt") << "x";
@@ -75,8 +76,12 @@ TEST(Basis, OnlyTrailingSlashesAreRemoved) {
         const char* url;
         const char* basis;
     } faelle[] = {
-        {"https://a.example///", "https://a.example"}, {"/", ""}, {"", ""}, {"https://a.example/x/ ", "https://a.example/x/ "},
-        {"https://a.example\\", "https://a.example\\"}, {"https://a.example/pfad/", "https://a.example/pfad"},
+        {"https://a.example///", "https://a.example"},
+        {"/", ""},
+        {"", ""},
+        {"https://a.example/x/ ", "https://a.example/x/ "},
+        {"https://a.example\\", "https://a.example\\"},
+        {"https://a.example/pfad/", "https://a.example/pfad"},
     };
     for (const auto& f : faelle) EXPECT_EQ(qv::ohne_schraegstriche(f.url), f.basis) << f.url;
 }
@@ -90,7 +95,9 @@ TEST(InitSkript, BaseIsAJsonStringLiteral) {
         {"", R"(window.__QV_APP__='desktop';window.__QV_BASIS__="";)"},
         {"https://a.example/\"x\\y", R"(window.__QV_APP__='desktop';window.__QV_BASIS__="https://a.example/\"x\\y";)"},
         {"a\nb\x01", R"(window.__QV_APP__='desktop';window.__QV_BASIS__="a\nb\u0001";)"},
-        {"https://b\xc3\xbc" "ro.example", "window.__QV_APP__='desktop';window.__QV_BASIS__=\"https://b\xc3\xbcro.example\";"},
+        {"https://b\xc3\xbc"
+         "ro.example",
+         "window.__QV_APP__='desktop';window.__QV_BASIS__=\"https://b\xc3\xbcro.example\";"},
         // Not UTF-8: the literal falls back to the empty text so the script still parses.
         {"https://a.example/\xff", R"(window.__QV_APP__='desktop';window.__QV_BASIS__="";)"},
     };

@@ -222,8 +222,8 @@ TEST_F(BefehleTest, AutostartRuleDecidesWhatASaveSwitches) {
         bool gewuenscht;
         int an, aus;
     } faelle[] = {
-        {true, true, 0, 0}, {false, true, 1, 0}, {true, false, 0, 1}, {false, false, 0, 0},
-        {std::nullopt, false, 0, 0}, {std::nullopt, true, 1, 0},
+        {true, true, 0, 0},   {false, true, 1, 0},         {true, false, 0, 1},
+        {false, false, 0, 0}, {std::nullopt, false, 0, 0}, {std::nullopt, true, 1, 0},
     };
     for (const auto& f : faelle) {
         umgebung.autostart_fake = {};
@@ -249,7 +249,8 @@ TEST_F(BefehleTest, RestartNeverAnswersAndOtherNamesAreNotOurs) {
 
 TEST_F(BefehleTest, PageCallsPassTheOriginAndPermissionChecks) {
     int gefragt = 0;
-    const qv::ErlaubnisPruefung erlaubnis = [&](std::string_view familie, std::string_view befehl, std::string_view fenster) {
+    const qv::ErlaubnisPruefung erlaubnis = [&](std::string_view familie, std::string_view befehl,
+                                                std::string_view fenster) {
         ++gefragt;
         return familie == "application" && (befehl == "version" || befehl == "hidden") && fenster == "haupt";
     };

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +23,8 @@ using testnetz::SkriptServer;
 namespace {
 
 constexpr const char* kFeedDaily =
-    "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"2026-03-01-daily.html\",\"schlagzeile\":\"Zinsen <fallen> & mehr\"}}";
+    "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"2026-03-01-daily.html\",\"schlagzeile\":\"Zinsen <fallen> & "
+    "mehr\"}}";
 
 struct Notiz {
     std::string titel, text;
@@ -40,9 +41,12 @@ public:
     std::optional<std::string> fehler;
 };
 
-qv::HttpKlient klient() {
-    qv::HttpOptionen o;
-    o.gesamt_timeout = std::chrono::seconds(10);
+// The watcher's own client; the time-out tests give it a total short enough to wait out.
+constexpr std::chrono::milliseconds kKurzerTimeout{1500};
+
+qv::HttpKlient klient(std::optional<std::chrono::milliseconds> gesamt_timeout = std::nullopt) {
+    qv::HttpOptionen o = qv::feed_klient_optionen();
+    if (gesamt_timeout) o.gesamt_timeout = *gesamt_timeout;
     return qv::HttpKlient::erzeugen(o).wert();
 }
 
@@ -134,7 +138,8 @@ TEST(FeedAbrufen, RedirectsUpToTen) {
     for (const int umleitungen : {10, 11}) {
         SkriptServer server([&](int n, const std::string&, int s) {
             if (n < umleitungen)
-                testnetz::alles_senden(s, testnetz::antwort(302, "Found", {"Location: /r" + std::to_string(n + 1)}, ""));
+                testnetz::alles_senden(s,
+                                       testnetz::antwort(302, "Found", {"Location: /r" + std::to_string(n + 1)}, ""));
             else
                 testnetz::alles_senden(s, testnetz::antwort(200, "OK", {}, kFeedDaily));
         });
@@ -165,12 +170,20 @@ TEST(FeedAbrufen, UnreachableServerGivesTheClientText) {
     EXPECT_EQ(etag, "\"x\"");
 }
 
+TEST(FeedAbrufen, ClientWaitsTenSecondsInTotalAndFollowsTenRedirects) {
+    const qv::HttpOptionen o = qv::feed_klient_optionen();
+    EXPECT_EQ(o.gesamt_timeout, std::chrono::seconds(10));
+    EXPECT_EQ(o.max_umleitungen, 10);
+    EXPECT_FALSE(o.nur_https);
+    EXPECT_EQ(o.max_rumpf, 0u);
+}
+
 // Waits until the client gives up (the socket closes) or 15 s pass.
 void bis_client_aufgibt(int s, const std::function<bool()>& tropfen = {}) {
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < ende) {
         pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 500) > 0) {
+        if (::poll(&p, 1, 100) > 0) {
             char c;
             if (::recv(s, &c, 1, 0) <= 0) return;
         }
@@ -178,7 +191,8 @@ void bis_client_aufgibt(int s, const std::function<bool()>& tropfen = {}) {
     }
 }
 
-// A server that drips its body, or one that never answers: both end after the 10 s total.
+// A server that drips its body, or one that never answers: both end after the total time-out,
+// however often a byte arrives.
 void langsamer_server(bool tropft) {
     SkriptServer server([&](int, const std::string&, int s) {
         if (tropft) {
@@ -188,7 +202,7 @@ void langsamer_server(bool tropft) {
             bis_client_aufgibt(s);
         }
     });
-    auto k = klient();
+    auto k = klient(kKurzerTimeout);
     std::optional<std::string> etag;
     const auto start = std::chrono::steady_clock::now();
     const auto abruf = qv::feed_abrufen(k, server.url("/daten/feed.json"), etag);
@@ -200,8 +214,8 @@ void langsamer_server(bool tropft) {
     } else {
         EXPECT_NE(text.find("timed out"), std::string::npos) << text;
     }
-    EXPECT_GE(dauer, std::chrono::seconds(9));
-    EXPECT_LT(dauer, std::chrono::seconds(14));
+    EXPECT_GE(dauer, kKurzerTimeout - std::chrono::milliseconds(100));
+    EXPECT_LT(dauer, kKurzerTimeout + std::chrono::seconds(4));
 }
 
 TEST(FeedAbrufen, DrippingBodyEndsAfterTheTotalTimeout) { langsamer_server(true); }
@@ -223,9 +237,7 @@ protected:
         });
         zustand_.url = server_->url("/daten/feed.json");
     }
-    void TearDown() override {
-        server_.reset();
-    }
+    void TearDown() override { server_.reset(); }
     void feed(std::string text, std::vector<std::string> kopf = {}, bool nicht_geaendert = false) {
         std::lock_guard l(mutex_);
         feed_ = std::move(text);
@@ -285,8 +297,14 @@ TEST_F(FeedZyklusTest, EqualStatusIsNeitherAnnouncedNorRewritten) {
 }
 
 TEST_F(FeedZyklusTest, UnusableStatusFilesCountAsNothingAnnounced) {
-    const std::string faelle[] = {"{}", "{\"letzte_datei\": null}", "", "{kaputt", "\xEF\xBB\xBF{}", "5",
-                                  "{\"letzte_datei\": \"\xFF\"}", "{\n  \"letzte_datei\": \"alt.html\"\n}"};
+    const std::string faelle[] = {"{}",
+                                  "{\"letzte_datei\": null}",
+                                  "",
+                                  "{kaputt",
+                                  "\xEF\xBB\xBF{}",
+                                  "5",
+                                  "{\"letzte_datei\": \"\xFF\"}",
+                                  "{\n  \"letzte_datei\": \"alt.html\"\n}"};
     for (const auto& text : faelle) {
         status_schreiben(text);
         benachrichtiger_.notizen.clear();
@@ -428,8 +446,8 @@ TEST(FeedUeberwachen, WaitIsClampedAndFollowsEachCycle) {
         ++abrufe;
         testnetz::alles_senden(s, testnetz::antwort(200, "OK", {}, "{}"));
     });
-    const std::pair<std::uint64_t, std::int64_t> faelle[] = {
-        {0, 30}, {29, 30}, {30, 30}, {31, 31}, {3600, 3600}, {3601, 3600}, {UINT64_MAX, 3600}};
+    const std::pair<std::uint64_t, std::int64_t> faelle[] = {{0, 30},      {29, 30},     {30, 30},          {31, 31},
+                                                             {3600, 3600}, {3601, 3600}, {UINT64_MAX, 3600}};
     for (const auto& [poll, sekunden] : faelle) {
         FakeBenachrichtiger b;
         std::ostringstream fehler;
@@ -448,19 +466,6 @@ TEST(FeedUeberwachen, WaitIsClampedAndFollowsEachCycle) {
         EXPECT_EQ(fehler.str(), "");
     }
     EXPECT_EQ(qv::feed_wartezeit(UINT64_MAX), 3600u);
-}
-
-TEST(Wecker, StopEndsALongSleep) {
-    qv::Wecker wecker;
-    std::atomic<int> ergebnis{-1};
-    std::thread schlaefer([&] { ergebnis = wecker.schlafen(std::chrono::seconds(3600)) ? 1 : 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    wecker.stoppen();
-    schlaefer.join();
-    EXPECT_EQ(ergebnis, 0);
-    EXPECT_FALSE(wecker.schlafen(std::chrono::seconds(3600)));
-    qv::Wecker kurz;
-    EXPECT_TRUE(kurz.schlafen(std::chrono::seconds(0)));
 }
 
 }  // namespace

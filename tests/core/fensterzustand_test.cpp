@@ -43,15 +43,12 @@ TEST(Fensterzustand, PositionOnlyOnAMonitorThatExists) {
         qv::Rechteck fenster;
         bool ok;
     } faelle[] = {
-        {{100, 100, 1360, 900}, true},
-        {{2000, 50, 1000, 700}, true},         // second monitor
-        {{1900, 0, 800, 600}, true},           // across both
-        {{3300, 100, 800, 600}, false},        // right of everything: that monitor is gone
-        {{-2000, 100, 800, 600}, false},
-        {{-780, 100, 800, 600}, false},        // only a 20 px sliver left
-        {{-700, 100, 800, 600}, true},         // 100 px remain on screen
-        {{100, 1070, 800, 600}, false},
-        {{100, 100, 0, 0}, false},
+        {{100, 100, 1360, 900}, true},   {{2000, 50, 1000, 700}, true},   // second monitor
+        {{1900, 0, 800, 600}, true},                                      // across both
+        {{3300, 100, 800, 600}, false},                                   // right of everything: that monitor is gone
+        {{-2000, 100, 800, 600}, false}, {{-780, 100, 800, 600}, false},  // only a 20 px sliver left
+        {{-700, 100, 800, 600}, true},                                    // 100 px remain on screen
+        {{100, 1070, 800, 600}, false},  {{100, 100, 0, 0}, false},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(qv::position_auf_monitor(f.fenster, monitore), f.ok) << f.fenster.x << "," << f.fenster.y;

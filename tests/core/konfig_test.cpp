@@ -18,17 +18,18 @@ using test::Testordner;
 
 const std::string kDemo = std::string(QV_SOURCE_DIR) + "/demo/website";
 
-const std::string kStandardDatei = "{\n"
-                                   "  \"quelle\": \"domain\",\n"
-                                   "  \"basis_url\": \"https://quorvalent.example\",\n"
-                                   "  \"poll_sekunden\": 300,\n"
-                                   "  \"autostart\": false,\n"
-                                   "  \"beim_schliessen\": \"tray\",\n"
-                                   "  \"lokal_ordner\": \"" +
-                                   kDemo +
-                                   "\",\n"
-                                   "  \"lokal_port\": 8777\n"
-                                   "}";
+const std::string kStandardDatei =
+    "{\n"
+    "  \"quelle\": \"domain\",\n"
+    "  \"basis_url\": \"https://quorvalent.example\",\n"
+    "  \"poll_sekunden\": 300,\n"
+    "  \"autostart\": false,\n"
+    "  \"beim_schliessen\": \"tray\",\n"
+    "  \"lokal_ordner\": \"" +
+    kDemo +
+    "\",\n"
+    "  \"lokal_port\": 8777\n"
+    "}";
 
 std::string zeile(const std::string& fehler) {
     return "app_konfig.json fehlerhaft (" + fehler + ") \u2014 Standardwerte aktiv\n";
@@ -38,7 +39,7 @@ struct Fall {
     const char* name;
     std::string datei;
     std::function<void(AppKonfig&)> erwartet;  // applied to the defaults; empty: the defaults
-    std::string fehler;                     // the reader's text in the stderr line; empty: no line
+    std::string fehler;                        // the reader's text in the stderr line; empty: no line
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
@@ -73,25 +74,40 @@ const Fall kFaelle[] = {
      },
      ""},
     {"poll_negativ", R"({"poll_sekunden": -1})", {}, "invalid value: integer `-1`, expected u64 at line 1 column 20"},
-    {"poll_bruch", R"({"poll_sekunden": 2.5})", {}, "invalid type: floating point `2.5`, expected u64 at line 1 column 21"},
-    {"poll_300_0", R"({"poll_sekunden": 300.0})", {}, "invalid type: floating point `300.0`, expected u64 at line 1 column 23"},
-    {"poll_exponent", R"({"poll_sekunden": 1e2})", {}, "invalid type: floating point `1e2`, expected u64 at line 1 column 21"},
-    {"poll_als_text", R"({"poll_sekunden": "300"})", {}, R"(invalid type: string "300", expected u64 at line 1 column 23)"},
-    {"poll_2_hoch_64", R"({"poll_sekunden": 18446744073709551616})", {},
+    {"poll_bruch",
+     R"({"poll_sekunden": 2.5})",
+     {},
+     "invalid type: floating point `2.5`, expected u64 at line 1 column 21"},
+    {"poll_300_0",
+     R"({"poll_sekunden": 300.0})",
+     {},
+     "invalid type: floating point `300.0`, expected u64 at line 1 column 23"},
+    {"poll_exponent",
+     R"({"poll_sekunden": 1e2})",
+     {},
+     "invalid type: floating point `1e2`, expected u64 at line 1 column 21"},
+    {"poll_als_text",
+     R"({"poll_sekunden": "300"})",
+     {},
+     R"(invalid type: string "300", expected u64 at line 1 column 23)"},
+    {"poll_2_hoch_64",
+     R"({"poll_sekunden": 18446744073709551616})",
+     {},
      "invalid value: integer `18446744073709551616`, expected u64 at line 1 column 38"},
     {"poll_2_hoch_64_minus_1", R"({"poll_sekunden": 18446744073709551615})",
      [](AppKonfig& k) { k.poll_sekunden = 18446744073709551615ULL; }, ""},
     {"quelle_null", R"({"quelle": null})", {}, "invalid type: null, expected a string at line 1 column 15"},
-    {"autostart_als_text", R"({"autostart": "true"})", {},
+    {"autostart_als_text",
+     R"({"autostart": "true"})",
+     {},
      R"(invalid type: string "true", expected a boolean at line 1 column 20)"},
     {"zahl_statt_satz", "5", {}, "invalid type: integer `5`, expected struct AppKonfig at line 1 column 1"},
     {"array_1", R"(["lokal"])", [](AppKonfig& k) { k.quelle = "lokal"; }, ""},
     {"array_7", kSieben + "]",
-     [](AppKonfig& k) {
-         k = AppKonfig{"lokal", "http://x", 60, true, "beenden", "C:\\web", 9000};
-     },
-     ""},
-    {"array_8", kSieben + ", 1]", {},
+     [](AppKonfig& k) { k = AppKonfig{"lokal", "http://x", 60, true, "beenden", "C:\\web", 9000}; }, ""},
+    {"array_8",
+     kSieben + ", 1]",
+     {},
      "invalid length 8, expected struct AppKonfig with at most 7 elements at line 1 column 61"},
     {"array_falscher_typ", R"(["lokal", 5])", {}, "invalid type: integer `5`, expected a string at line 1 column 11"},
     {"text_danach", "{}\n x", {}, "trailing characters at line 2 column 2"},
@@ -99,7 +115,9 @@ const Fall kFaelle[] = {
     {"abgebrochen", "{\"quelle\": \"lokal\",\n", {}, "EOF while parsing a value at line 2 column 0"},
     {"ueberlauf_unter_fremdem_schluessel", R"({"x": 1e309, "y": [-1e400], "lokal_port": 1})",
      [](AppKonfig& k) { k.lokal_port = 1; }, ""},
-    {"poll_ueberlauf", R"({"poll_sekunden": 1e309})", {},
+    {"poll_ueberlauf",
+     R"({"poll_sekunden": 1e309})",
+     {},
      "invalid type: floating point `1e309`, expected u64 at line 1 column 23"},
 };
 
@@ -216,8 +234,9 @@ TEST(KonfigSchreiben, EscapesUndUmlaute) {
 }
 
 TEST(KonfigSchreiben, RundreiseUeberDateiUndKompakt) {
-    AppKonfig k{"lokal", "https://x.example///", 18446744073709551615ULL, true, "beenden",
-                "D:\\Daten\\\u00c4rger \"neu\"", 65535};
+    AppKonfig k{
+        "lokal", "https://x.example///", 18446744073709551615ULL, true, "beenden", "D:\\Daten\\\u00c4rger \"neu\"",
+        65535};
     auto text = konfig_als_json(k);
     ASSERT_TRUE(text.ok());
     auto zurueck = konfig_aus_json(text.wert());

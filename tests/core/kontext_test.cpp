@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <pthread.h>
 #include <sodium.h>
 
 #include <set>
+#include <stdexcept>
+#include <thread>
 
 #include "core/identitaet.hpp"
 #include "core/minisign.hpp"
@@ -134,24 +135,34 @@ TEST(Berechtigungen, KatalogUndAufgeloesteFreigabe) {
     EXPECT_EQ(befehle, 8u + 4u + 5u + 22u + 8u + 1u + 12u + 4u + 28u + 3u + 5u + 3u + 4u + 3u);
 }
 
-TEST(KontextThread, EigenerThreadMitAchtMiBStapel) {
-    std::size_t stapel = 0;
-    bool anderer_thread = false;
-    pthread_t haupt = pthread_self();
-    Status s = auf_eigenem_thread([&] {
-        pthread_attr_t attr;
-        ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
-        pthread_attr_getstacksize(&attr, &stapel);
-        pthread_attr_destroy(&attr);
-        anderer_thread = !pthread_equal(haupt, pthread_self());
-    });
-    ASSERT_TRUE(s.ok()) << s.fehler();
-    EXPECT_TRUE(anderer_thread);
-    EXPECT_GE(stapel, 8u * 1024 * 1024);
-
-    auto k = kontext_auf_thread_erzeugen();
+TEST(KontextThread, LaeuferBautDenKontextUndGibtSeineFehlerWeiter) {
+    std::thread::id gebaut_auf;
+    const ThreadLaeufer eigener = [&](const std::function<void()>& arbeit) {
+        std::thread t([&] {
+            gebaut_auf = std::this_thread::get_id();
+            arbeit();
+        });
+        t.join();
+        return Status::erfolg();
+    };
+    auto k = kontext_auf_thread_erzeugen(eigener);
     ASSERT_TRUE(k.ok()) << k.fehler();
     EXPECT_EQ(k.wert().version, "0.6.0");
+    EXPECT_NE(gebaut_auf, std::this_thread::get_id());
+
+    const ThreadLaeufer scheitert = [](const std::function<void()>&) -> Status {
+        return Fehler{"unable to create thread with 8MiB stack: Resource temporarily unavailable"};
+    };
+    EXPECT_EQ(kontext_auf_thread_erzeugen(scheitert).fehler(),
+              "unable to create thread with 8MiB stack: Resource temporarily unavailable");
+
+    const ThreadLaeufer sofort = [](const std::function<void()>& arbeit) {
+        arbeit();
+        return Status::erfolg();
+    };
+    auto mit_ausnahme = kontext_auf_thread_erzeugen(
+        sofort, [](std::string_view) -> std::string { throw std::runtime_error("kaputt"); });
+    EXPECT_EQ(mit_ausnahme.fehler(), "building the application context failed: kaputt");
 }
 
 }  // namespace

@@ -72,14 +72,12 @@ protected:
         ASSERT_TRUE(s.ok()) << s.fehler();
         server_ = std::move(s).wert();
     }
-    void TearDown() override {
-        server_.reset();
-    }
+    void TearDown() override { server_.reset(); }
     void schreiben(const std::string& rel, const std::string& inhalt) {
         std::ofstream(ordner_ / rel, std::ios::binary) << inhalt;
     }
-    testnetz::Antwort hole(const std::string& ziel, const std::string& methode = "GET",
-                           const std::string& kopf = "", const std::string& rumpf = "") {
+    testnetz::Antwort hole(const std::string& ziel, const std::string& methode = "GET", const std::string& kopf = "",
+                           const std::string& rumpf = "") {
         return testnetz::anfragen(server_->port(), methode, ziel, kopf, rumpf);
     }
 
@@ -140,8 +138,8 @@ TEST_F(ServerTest, HeaderOrderOfAFile) {
     const auto a = hole("/index.html");
     auto namen = a.namen();
     std::erase(namen, "Connection");  // the library's answer to "Connection: close"
-    const std::vector<std::string> erwartet = {"Date",          "Server", "Content-Type", "Access-Control-Allow-Origin",
-                                               "Cache-Control", "Content-Length"};
+    const std::vector<std::string> erwartet = {
+        "Date", "Server", "Content-Type", "Access-Control-Allow-Origin", "Cache-Control", "Content-Length"};
     EXPECT_EQ(namen, erwartet);
 }
 
@@ -157,7 +155,8 @@ TEST_F(ServerTest, MethodsAndRequestHeadersDoNotChangeTheAnswer) {
         EXPECT_EQ(a.status, 200) << methode;
         EXPECT_EQ(a.rumpf, "<p>start</p>") << methode;
     }
-    const auto bedingt = hole("/index.html", "GET", "If-None-Match: \"x\"\r\nIf-Modified-Since: Thu, 01 Jan 2099 00:00:00 GMT\r\n");
+    const auto bedingt =
+        hole("/index.html", "GET", "If-None-Match: \"x\"\r\nIf-Modified-Since: Thu, 01 Jan 2099 00:00:00 GMT\r\n");
     EXPECT_EQ(bedingt.status, 200);
     EXPECT_EQ(bedingt.rumpf, "<p>start</p>");
     EXPECT_FALSE(bedingt.feld("ETag"));
@@ -171,8 +170,9 @@ TEST_F(ServerTest, MethodsAndRequestHeadersDoNotChangeTheAnswer) {
 TEST_F(ServerTest, PostBodyKeepsTheConnectionUsable) {
     const int s = testnetz::verbinden(server_->port());
     ASSERT_GE(s, 0);
-    testnetz::alles_senden(s, "POST /js HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc"
-                              "GET /README HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    testnetz::alles_senden(s,
+                           "POST /js HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc"
+                           "GET /README HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     const std::string roh = testnetz::bis_ende_lesen(s);
     ::close(s);
     EXPECT_NE(roh.find("var x;"), std::string::npos);
@@ -226,9 +226,7 @@ testnetz::Antwort nur_kopf(std::uint16_t port, const std::string& methode, const
 // stays up and goes on serving.
 TEST_F(ServerTest, FileLargerThanMemoryIsSentFromDisk) {
     constexpr std::uint64_t k100GB = 100ULL << 30;
-    {
-        std::ofstream(ordner_ / "riesig.bin");
-    }
+    { std::ofstream(ordner_ / "riesig.bin"); }
     fs::resize_file(ordner_ / "riesig.bin", k100GB);
     for (const char* methode : {"GET", "HEAD"}) {
         const auto a = nur_kopf(server_->port(), methode, "/riesig.bin");

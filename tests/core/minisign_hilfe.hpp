@@ -42,8 +42,8 @@ struct Schluesselpaar {
         std::string nachricht(daten);
         if (verfahren == "ED") {
             unsigned char h[crypto_generichash_BYTES_MAX];
-            crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(daten.data()), daten.size(),
-                               nullptr, 0);
+            crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(daten.data()), daten.size(), nullptr,
+                               0);
             nachricht.assign(reinterpret_cast<const char*>(h), sizeof h);
         }
         std::string sig(crypto_sign_BYTES, '\0');
@@ -55,8 +55,9 @@ struct Schluesselpaar {
                              reinterpret_cast<const unsigned char*>(global_nachricht.data()), global_nachricht.size(),
                              sk.data());
         const std::string schluessel_id = id_in_signatur.empty() ? id : std::string(id_in_signatur);
-        return "untrusted comment: signature from minisign secret key\n" + b64(std::string(verfahren) + schluessel_id + sig) +
-               "\ntrusted comment: " + std::string(kommentar) + "\n" + b64(global) + "\n";
+        return "untrusted comment: signature from minisign secret key\n" +
+               b64(std::string(verfahren) + schluessel_id + sig) + "\ntrusted comment: " + std::string(kommentar) +
+               "\n" + b64(global) + "\n";
     }
 };
 

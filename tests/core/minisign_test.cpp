@@ -14,7 +14,9 @@ using qv::test::Schluesselpaar;
 TEST(Minisign, SignatureChecks) {
     const auto paar = Schluesselpaar::neu();
     const auto fremd = Schluesselpaar::neu();
-    const std::string paket = "\x7f" "ELF neues Programm\n";
+    const std::string paket =
+        "\x7f"
+        "ELF neues Programm\n";
     std::string paket_geaendert = paket;
     paket_geaendert[5] ^= 0x01;
 
@@ -33,11 +35,13 @@ TEST(Minisign, SignatureChecks) {
         const char* fehler;  // nullptr: valid
     } faelle[] = {
         {"valid", gut, paket, nullptr},
-        {"valid with CRLF lines", [&] {
+        {"valid with CRLF lines",
+         [&] {
              std::string s;
              for (char c : gut) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
              return s;
-         }(), paket, nullptr},
+         }(),
+         paket, nullptr},
         {"version token between tabs", paar.signieren(paket, "a\tversion:0.7.0\tb"), paket, nullptr},
         {"other key with our key id", fremd.signieren(paket, "version:0.7.0", "ED", paar.id), paket,
          "Signaturprüfung: Signatur passt nicht zum Paket"},
@@ -78,9 +82,9 @@ TEST(Minisign, PublicKeyForms) {
     for (const std::string& falsch : {
              std::string(""),
              std::string("nicht base64!"),
-             qv::test::b64("untrusted comment: x\n"),                                 // no key line
-             qv::test::b64("kommentar\n" + key_line + "\n"),                          // no comment prefix
-             qv::test::b64("untrusted comment: x\n" + key_line.substr(4) + "\n"),     // short key
+             qv::test::b64("untrusted comment: x\n"),                              // no key line
+             qv::test::b64("kommentar\n" + key_line + "\n"),                       // no comment prefix
+             qv::test::b64("untrusted comment: x\n" + key_line.substr(4) + "\n"),  // short key
              qv::test::b64("untrusted comment: x\n" + qv::test::b64("ED" + paar.id + std::string(32, 'k')) + "\n"),
          })
         EXPECT_FALSE(qv::minisign_schluessel_lesen(falsch).ok()) << falsch;

@@ -147,9 +147,7 @@ public:
     }
 
     std::uint16_t port() const { return lauscher_.port; }
-    std::string url(const std::string& pfad = "") const {
-        return "http://127.0.0.1:" + std::to_string(port()) + pfad;
-    }
+    std::string url(const std::string& pfad = "") const { return "http://127.0.0.1:" + std::to_string(port()) + pfad; }
     std::vector<std::string> koepfe() {
         std::lock_guard l(mutex_);
         return koepfe_;

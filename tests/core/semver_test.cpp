@@ -42,8 +42,7 @@ TEST(SemVer, Precedence) {
 
 TEST(SemVer, RefusesWhatIsNotASemanticVersion) {
     for (const char* text : {"", "0.7", "0.7.0.1", "v0.7.0", "07.0.0", "0.07.0", "0.7.0-", "0.7.0-01", "0.7.0-a..b",
-                             "0.7.0+", "0.7.0-rc_1", " 0.7.0", "0.7.0 ", "-1.0.0", "18446744073709551616.0.0",
-                             "a.b.c"})
+                             "0.7.0+", "0.7.0-rc_1", " 0.7.0", "0.7.0 ", "-1.0.0", "18446744073709551616.0.0", "a.b.c"})
         EXPECT_FALSE(qv::semver_lesen(text).has_value()) << '"' << text << '"';
     const auto v = qv::semver_lesen("1.2.3-rc.1+exp.sha.5114f85");
     ASSERT_TRUE(v.has_value());

@@ -45,9 +45,9 @@ const Fall kFaelle[] = {
     {"fehlt", R"({"eintraege": [{"kaputt": true}]})", ""},
     {"array_form", R"([["daily", "a.html", null]])", ""},
     {"pflicht_fehlt", R"({"neuestes": {"edition": "daily"}})", "missing field `datei` at line 1 column 33"},
-    {"pflicht_null", R"({"neuestes": {"edition": null}})",
-     "invalid type: null, expected a string at line 1 column 29"},
-    {"text_statt_satz", R"({"neuestes": "x"})", R"(invalid type: string "x", expected struct Eintrag at line 1 column 16)"},
+    {"pflicht_null", R"({"neuestes": {"edition": null}})", "invalid type: null, expected a string at line 1 column 29"},
+    {"text_statt_satz", R"({"neuestes": "x"})",
+     R"(invalid type: string "x", expected struct Eintrag at line 1 column 16)"},
     {"array_zu_kurz", R"([["daily", "a.html"]])",
      "invalid length 2, expected struct Eintrag with 3 elements at line 1 column 20"},
     {"array_zu_lang", R"([null, 1])", "invalid length 2, expected struct Dokument with 1 element at line 1 column 8"},
@@ -61,7 +61,8 @@ const Fall kFaelle[] = {
     // A number beyond the range of a double is any JSON value where the value is skipped, and a
     // fault only where a field takes it.
     {"ueberlauf_uebersprungen", R"({"x": 1e309, "neuestes": null, "y": -1E+400})", ""},
-    {"ueberlauf_verschachtelt_uebersprungen", R"({"x": [1e309, {"z": [2.5e99999]}], "neuestes": {"edition": "d", "datei": "f", "k": 9e999}})", ""},
+    {"ueberlauf_verschachtelt_uebersprungen",
+     R"({"x": [1e309, {"z": [2.5e99999]}], "neuestes": {"edition": "d", "datei": "f", "k": 9e999}})", ""},
     {"riesige_ganzzahl_uebersprungen", R"({"x": )" + std::string(400, '9') + R"(, "neuestes": null})", ""},
     {"unterlauf_uebersprungen", R"({"x": 1e-400, "neuestes": null})", ""},
     {"ueberlauf_im_text", R"({"x": "1e309", "neuestes": {"edition": "1e309 \" 1e309", "datei": "f"}})", ""},
@@ -69,8 +70,10 @@ const Fall kFaelle[] = {
      "invalid type: floating point `1e309`, expected a string at line 1 column 30"},
     {"negativer_ueberlauf_als_feldwert", "{\"neuestes\": {\"edition\": \"d\",\n \"datei\": -1.5e400}}",
      "invalid type: floating point `-1.5e400`, expected a string at line 2 column 18"},
-    {"ueberlauf_als_satz", "1e309", "invalid type: floating point `1e309`, expected struct Dokument at line 1 column 5"},
-    {"ueberlauf_mit_muell", R"({"x": 1e309x})", "syntax error while parsing object - invalid literal at line 1 column 12"},
+    {"ueberlauf_als_satz", "1e309",
+     "invalid type: floating point `1e309`, expected struct Dokument at line 1 column 5"},
+    {"ueberlauf_mit_muell", R"({"x": 1e309x})",
+     "syntax error while parsing object - invalid literal at line 1 column 12"},
 };
 
 class StriktLesen : public testing::TestWithParam<Fall> {};
@@ -110,19 +113,20 @@ TEST(Utf8, Tabelle) {
     } faelle[] = {
         {"", true},
         {"a\u00e4\u20ac\U0001F600", true},
-        {"\xC3", false},            // cut off
-        {"\xC0\xAF", false},        // overlong
-        {"\xE0\x80\xAF", false},    // overlong
-        {"\xED\xA0\x80", false},    // surrogate
+        {"\xC3", false},              // cut off
+        {"\xC0\xAF", false},          // overlong
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xED\xA0\x80", false},      // surrogate
         {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
-        {"\xF6", false},            // Latin-1 ö
+        {"\xF6", false},              // Latin-1 ö
         {"\x80", false},
     };
     for (const auto& f : faelle) EXPECT_EQ(ist_utf8(f.text), f.ok) << f.text;
 }
 
 TEST(JsonText, Escapes) {
-    EXPECT_EQ(als_json_text("a\"\\/\b\f\n\r\t\x01\x1f\x7f\u00fc"), "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\u00fc\"");
+    EXPECT_EQ(als_json_text("a\"\\/\b\f\n\r\t\x01\x1f\x7f\u00fc"),
+              "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\u00fc\"");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <sys/stat.h>
 
 #include "core/programm_ersetzen.hpp"
 #include "core/update_manifest.hpp"
@@ -104,7 +104,10 @@ struct Welt {
     static constexpr const char* kBasis = "https://briefing.test";
     static constexpr const char* kManifest = "https://briefing.test/app/latest.json";
     static constexpr const char* kPaketUrl = "https://briefing.test/app/quorvalent-0.7.0";
-    const std::string paket = std::string("\x7f" "ELF 0.7.0", 9);
+    const std::string paket = std::string(
+        "\x7f"
+        "ELF 0.7.0",
+        9);
 
     void anbieten(const std::string& version, const std::string& signatur_version) {
         const auto sig = qv::test::b64(paar.signieren(paket, "file:q version:" + signatur_version));
@@ -154,8 +157,9 @@ struct Welt {
 TEST(UpdatePruefen, LocalModeRefusesEveryCycleWithoutARequest) {
     Welt w;
     w.laufen("http://127.0.0.1:4317");
-    EXPECT_EQ(w.zeilen, std::vector<std::string>(3, "Update-Prüfung: The configured updater endpoint must use a "
-                                                    "secure protocol like `https`."));
+    EXPECT_EQ(w.zeilen, std::vector<std::string>(3,
+                                                 "Update-Prüfung: The configured updater endpoint must use a "
+                                                 "secure protocol like `https`."));
     EXPECT_TRUE(w.abrufe.empty());
     EXPECT_TRUE(w.fragen.empty());
     ASSERT_EQ(w.schlaf.size(), 3u);
@@ -213,7 +217,10 @@ TEST(UpdatePruefen, EachFailureGivesOneLineAndNothingIsInstalled) {
         {"version not semantic", [](Welt& w) { w.anbieten("0.7", "0.7"); },
          "Update-Prüfung: Manifest fehlerhaft: „0.7“ ist keine semantische Version"},
         {"no package for this platform",
-         [](Welt& w) { w.netz[Welt::kManifest] = R"({"version":"0.7.0","platforms":{"windows-x86_64":{"url":"https://h/x","signature":"eA=="}}})"; },
+         [](Welt& w) {
+             w.netz[Welt::kManifest] =
+                 R"({"version":"0.7.0","platforms":{"windows-x86_64":{"url":"https://h/x","signature":"eA=="}}})";
+         },
          "Update-Prüfung: Manifest enthält kein Paket für linux-x86_64"},
         {"package unreachable", [](Welt& w) { w.netz.erase(Welt::kPaketUrl); },
          "Update-Prüfung: Paket nicht abrufbar: HTTP 404 Not Found"},
@@ -258,9 +265,12 @@ TEST(UpdatePruefen, InstallFailureIsReported) {
     w.anbieten("0.7.0", "0.7.0");
     w.antworten = {true};
     auto u = w.umgebung();
-    u.installieren = [](std::string_view) -> qv::Ergebnis<qv::NachInstallation> { return qv::Fehler{"/opt/q: Permission denied"}; };
+    u.installieren = [](std::string_view) -> qv::Ergebnis<qv::NachInstallation> {
+        return qv::Fehler{"/opt/q: Permission denied"};
+    };
     qv::update_pruefen(w.einstellungen(), u);
-    EXPECT_EQ(w.zeilen, std::vector<std::string>{"Update-Prüfung: Installation fehlgeschlagen: /opt/q: Permission denied"});
+    EXPECT_EQ(w.zeilen,
+              std::vector<std::string>{"Update-Prüfung: Installation fehlgeschlagen: /opt/q: Permission denied"});
     EXPECT_TRUE(w.neustarts.empty());
 }
 
@@ -277,7 +287,10 @@ protected:
 };
 
 TEST_F(ProgrammErsetzen, ReplacesKeepingModeAndLeavesNoTempFile) {
-    const std::string neu("\x7f" "ELF\0neu", 8);
+    const std::string neu(
+        "\x7f"
+        "ELF\0neu",
+        8);
     ASSERT_TRUE(qv::programm_ersetzen(ziel_, neu).ok());
     EXPECT_EQ(inhalt(), neu);
     struct stat st {};

@@ -1,18 +1,15 @@
 // The view state that several views share: the caches, the Fear & Greed scale,
 // the signal order and row, and the day's change of a portfolio valuation,
-// reached through a copy of the views script that also hands them out.
+// reached through the views script's test hook.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, ansichtenFreigeben } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
 after(async () => { await u.schliessen(); });
 beforeEach(() => {
   u.zuruecksetzen();
-  ansichtenFreigeben(u, '__zustand', 'chartCache, chartSchluessel, istHistorie, fgLesung, fgSkala, ' +
-    'SIGNAL_ORDNUNG, signalRang, signaleSortiert, signalZeile, tagesAenderungPct, ' +
-    'get fgCache() { return fgCache; }, set fgCache(v) { fgCache = v; }');
 });
 
 async function gebootet(opt) {
@@ -40,7 +37,7 @@ test('day change: a value only against a positive value before the move', async 
     [{ gesamt_eur: Infinity, tages_delta_eur: 1 }, null],
     [null, null],
   ];
-  const ist = await page.evaluate((f) => f.map(([b]) => window.__zustand.tagesAenderungPct(b)), faelle);
+  const ist = await page.evaluate((f) => f.map(([b]) => window.__QV_TESTHILFEN__.tagesAenderungPct(b)), faelle);
   assert.deepEqual(ist, faelle.map(([, soll]) => soll));
   await page.schliessen();
 });
@@ -48,7 +45,7 @@ test('day change: a value only against a positive value before the move', async 
 test('signal order: known categories first, the rest after them, each in export order', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
-    const z = window.__zustand;
+    const z = window.__QV_TESTHILFEN__;
     const liste = [
       { titel: 'a', kategorie: 'makro' }, { titel: 'b', kategorie: 'hotstock' }, { titel: 'c', kategorie: 'watchlist' },
       { titel: 'd' }, { titel: 'e', kategorie: 'markt' }, { titel: 'f', kategorie: 'termine' }, null,
@@ -79,7 +76,7 @@ test('signal order: known categories first, the rest after them, each in export 
 test('signal row: severity dot, title and wrapping text, all as text', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
-    const z = window.__zustand;
+    const z = window.__QV_TESTHILFEN__;
     const zeile = (s) => {
       const e = z.signalZeile(s);
       const sub = e.querySelector('.a-zeile-sub');
@@ -114,7 +111,7 @@ test('signal row: severity dot, title and wrapping text, all as text', async () 
 test('Fear & Greed: scale marker held in 0..100, the live reading before the export', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
-    const z = window.__zustand;
+    const z = window.__QV_TESTHILFEN__;
     const marke = (w) => {
       const b = z.fgSkala(w);
       return [b.className, b.firstChild.className, b.firstChild.style.left];
@@ -142,7 +139,7 @@ test('Fear & Greed: scale marker held in 0..100, the live reading before the exp
 test('chart cache: keys and what counts as a history', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
-    const z = window.__zustand;
+    const z = window.__QV_TESTHILFEN__;
     return {
       schluessel: [z.chartSchluessel('^GSPC'), z.chartSchluessel('BTC-USD')],
       map: z.chartCache instanceof Map,

@@ -281,17 +281,31 @@ test('layout: sidebar 236 px at every width, lanes capped, frames fill the conte
 test('screenshots of the booted page in both themes', async () => {
   const ordner = path.join(REPO, 'tests/page/out');
   await fs.mkdir(ordner, { recursive: true });
+  const bilder = {};
   for (const thema of ['hell', 'dunkel']) {
     const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
     await bereit(page);
     await page.waitForTimeout(400);
-    await page.screenshot({ path: path.join(ordner, `seite-${thema}.png`) });
-    await page.evaluate(() => APP.zustand.ansicht === 'uebersicht' && document.getElementById('a-erneut'));
+    bilder[thema] = await page.screenshot({ path: path.join(ordner, `seite-${thema}.png`) });
+    // What the picture shows: the overview in the wished theme, the error screen out of sight.
+    const stand = await page.evaluate(() => ({
+      ansicht: APP.zustand.ansicht,
+      thema: document.documentElement.getAttribute('data-thema'),
+      grund: getComputedStyle(document.body).backgroundColor,
+      erneut: document.getElementById('a-erneut').getClientRects().length,
+    }));
+    assert.equal(stand.ansicht, 'uebersicht', thema);
+    assert.equal(stand.thema, thema === 'dunkel' ? 'dunkel' : null);
+    assert.equal(stand.erneut, 0, thema);
+    bilder[`${thema}-grund`] = stand.grund;
     await page.schliessen();
   }
+  assert.notEqual(bilder['hell-grund'], bilder['dunkel-grund']);
+  assert.ok(!bilder.hell.equals(bilder.dunkel), 'both themes gave the same picture');
   const fehler = await seiteLaden(u, { speicher: { qv_thema: 'dunkel' }, basis: 'http://127.0.0.1:9' });
   await fehler.waitForFunction(() => APP.zustand.ansicht === 'fehler');
   await fehler.waitForTimeout(400);
   await fehler.screenshot({ path: path.join(ordner, 'fehler-dunkel.png') });
+  assert.equal(await fehler.evaluate(() => document.getElementById('a-erneut').getClientRects().length > 0), true);
   await fehler.schliessen();
 });

@@ -51,6 +51,8 @@ export async function seiteLaden(u, opt = {}) {
   await page.addInitScript(({ basis, speicher }) => {
     if (window !== window.top) return;
     if (basis !== null) window.__QV_BASIS__ = basis;
+    // The views script's test hook: it hands its private helpers to this object.
+    window.__QV_TESTHILFEN__ = {};
     if (sessionStorage.getItem('qv_test_gesaet')) return;
     sessionStorage.setItem('qv_test_gesaet', '1');
     for (const [k, v] of Object.entries(speicher)) localStorage.setItem(k, v);
@@ -97,16 +99,3 @@ export function feedDokument(anzahl, { build = 'abcdef123456', neuestesDatei } =
   };
 }
 
-/**
- * Serves the views script with one more line at the end of its scope that hands
- * the given private names out on window[global], so tests reach its helpers.
- * ausdruck: the object literal's body, e.g. "alleWerte, get x() { return x; }".
- */
-export function ansichtenFreigeben(u, global, ausdruck) {
-  u.ui.regeln.set('/ansichten.js', {
-    umschreiben: (t) => {
-      const ende = t.lastIndexOf('})();');
-      return t.slice(0, ende) + `window.${global} = { ${ausdruck} };\n` + t.slice(ende);
-    },
-  });
-}

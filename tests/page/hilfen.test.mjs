@@ -1,5 +1,5 @@
 // The display helpers on APP and the private helpers of the views script,
-// reached through a copy of the script that also hands them out.
+// reached through the views script's test hook.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
@@ -9,13 +9,6 @@ before(async () => { u = await umgebungStarten(); });
 after(async () => { await u.schliessen(); });
 beforeEach(() => {
   u.zuruecksetzen();
-  u.ui.regeln.set('/ansichten.js', {
-    umschreiben: (t) => {
-      const ende = t.lastIndexOf('})();');
-      return t.slice(0, ende) + 'window.__hilfen = { alleWerte, findeWert, apiKurse, istIndex, chartHoehe, kursHTML, ' +
-        'dividendenKommend, bestandMap, karte, kachel, zeile, leerHinweis, knopf, klappbar };\n' + t.slice(ende);
-    },
-  });
 });
 
 async function gebootet(opt) {
@@ -128,17 +121,17 @@ test('chartHoehe: reference width, content area, then 1200; clamped to 280..400'
       d.style.width = breite + 'px';
       if (versteckt) d.style.display = 'none';
       w.appendChild(d);
-      const h = __hilfen.chartHoehe(d);
+      const h = __QV_TESTHILFEN__.chartHoehe(d);
       d.remove();
       return h;
     };
     const inhalt = document.getElementById('a-inhalt');
     const tabelle = [1000, 1200, 2000, 500, 1540, 1541].map((b) => [b, mit(b)]);
     const versteckt = mit(1000, true);
-    const ohne = __hilfen.chartHoehe(null);
+    const ohne = __QV_TESTHILFEN__.chartHoehe(null);
     const erwartet = Math.min(400, Math.max(280, Math.round(inhalt.clientWidth * 0.26)));
     inhalt.style.display = 'none';
-    const nichts = __hilfen.chartHoehe(null);
+    const nichts = __QV_TESTHILFEN__.chartHoehe(null);
     inhalt.style.display = '';
     return { tabelle, versteckt, ohne, erwartet, nichts };
   });
@@ -152,12 +145,12 @@ test('chartHoehe: reference width, content area, then 1200; clamped to 280..400'
 test('kursHTML: decimals by size, index levels as plain numbers, missing prices', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
-    const k = __hilfen.kursHTML;
+    const k = __QV_TESTHILFEN__.kursHTML;
     return {
       ist: [k('AAPL', { kurs: 999.99 }), k('AAPL', { kurs: 1000, waehrung: 'EUR' }), k('^GDAXI', { kurs: 18234.5 }),
         k('^VIX', { kurs: 14.256, waehrung: 'USD' }), k('AAPL', null), k('AAPL', { kurs: null }), k('AAPL', {})],
       soll: [H.preisHTML(999.99, 'USD', 2), H.preisHTML(1000, 'EUR', 0), H.fmtZahl(18234.5, 0), H.fmtZahl(14.256, 2)],
-      index: [__hilfen.istIndex('^GDAXI'), __hilfen.istIndex('GDAXI^'), __hilfen.istIndex(null)],
+      index: [__QV_TESTHILFEN__.istIndex('^GDAXI'), __QV_TESTHILFEN__.istIndex('GDAXI^'), __QV_TESTHILFEN__.istIndex(null)],
     };
   });
   assert.deepEqual(r.ist, [...r.soll, 'k. A.', 'k. A.', 'k. A.']);
@@ -201,7 +194,7 @@ test('dividendenKommend as a table', async () => {
       APP.heuteIso = () => '2026-12-17';
       if (div === null) delete window.DIVIDENDEN;
       else window.DIVIDENDEN = div;
-      return __hilfen.dividendenKommend();
+      return __QV_TESTHILFEN__.dividendenKommend();
     }, fall.div === undefined ? null : fall.div);
     if (fall.eintraege) assert.deepEqual(r, fall.eintraege, fall.name);
     else assert.deepEqual(r.map((e) => e.ticker), fall.ticker, fall.name);
@@ -217,13 +210,13 @@ test('alleWerte and findeWert: export order, private values left out, exact tick
       { name: 'G2' },
       { name: 'G3', werte: [{ ticker: 'C', privat: false }, { ticker: 'A' , name: 'zweites A' }] },
     ] };
-    const eins = [__hilfen.alleWerte().map((w) => w.ticker), __hilfen.findeWert('A').name, __hilfen.findeWert('a'), __hilfen.findeWert('P')];
+    const eins = [__QV_TESTHILFEN__.alleWerte().map((w) => w.ticker), __QV_TESTHILFEN__.findeWert('A').name, __QV_TESTHILFEN__.findeWert('a'), __QV_TESTHILFEN__.findeWert('P')];
     window.DATEN = { watchlist: [{ werte: [{ ticker: 'P', privat: true }] }] };
-    const privat = __hilfen.alleWerte();
+    const privat = __QV_TESTHILFEN__.alleWerte();
     window.DATEN = {};
-    const ohne = __hilfen.alleWerte();
+    const ohne = __QV_TESTHILFEN__.alleWerte();
     delete window.DATEN;
-    return [eins, privat, ohne, __hilfen.alleWerte()];
+    return [eins, privat, ohne, __QV_TESTHILFEN__.alleWerte()];
   });
   assert.deepEqual(r, [[['A', 'B', 'C', 'A'], undefined, null, null], [], [], []]);
   await page.schliessen();
@@ -236,15 +229,15 @@ test('bestandMap: only positive holdings; no portfolio module, no holdings; apiK
     { id: 't3', datum: '2026-03-05', typ: 'kauf', ticker: 'MSFT', anzahl: 3, kurs: 300, waehrung: 'USD', gebuehren: 0 },
   ], snapshots: [] }) } });
   const r = await page.evaluate(async () => {
-    const bestand = __hilfen.bestandMap();
+    const bestand = __QV_TESTHILFEN__.bestandMap();
     const echt = [Object.keys(bestand), bestand.MSFT.anzahl];
     const pf = window.PF;
     delete window.PF;
-    const ohne = __hilfen.bestandMap();
+    const ohne = __QV_TESTHILFEN__.bestandMap();
     window.PF = pf;
     const api = window.API;
     window.API = {};
-    const kurse = await __hilfen.apiKurse(['AAPL']);
+    const kurse = await __QV_TESTHILFEN__.apiKurse(['AAPL']);
     window.API = api;
     return [echt, ohne, kurse];
   });
@@ -255,7 +248,7 @@ test('bestandMap: only positive holdings; no portfolio module, no holdings; apiK
 test('builders: cards, tiles, rows, notes, buttons and collapsibles', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
-    const h = __hilfen;
+    const h = __QV_TESTHILFEN__;
     const k1 = h.karte('Top <Werte> & mehr', '<button data-ansicht="signale">Alle</button>');
     const k2 = h.karte('Nur Titel');
     const k3 = h.karte();
@@ -336,7 +329,7 @@ test('the views script does nothing without APP', async () => {
   u.ui.regeln.set('/app.js', { body: '/* kein Shell-Skript */', typ: 'text/javascript' });
   const page = await seiteLaden(u);
   await page.waitForLoadState('load');
-  assert.deepEqual(await page.evaluate(() => [typeof window.APP, typeof window.__hilfen]), ['undefined', 'undefined']);
+  assert.deepEqual(await page.evaluate(() => [typeof window.APP, Object.keys(window.__QV_TESTHILFEN__).length]), ['undefined', 0]);
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });

@@ -3,15 +3,13 @@
 // Fear & Greed, every empty state and the live refresh on a-takt.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, text, ansichtenFreigeben } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, text } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
 after(async () => { await u.schliessen(); });
 beforeEach(() => {
   u.zuruecksetzen();
-  ansichtenFreigeben(u, '__ue', 'statischerKurs, kachelKurs, liveKurse, ampelPosition, faktorTon, ' +
-    'faktorPunkte, chartCache, get chartSymbol() { return chartSymbol; }');
 });
 
 // Module number texts carry no-break spaces; the expectations are written with plain ones.
@@ -59,7 +57,7 @@ function kacheln(page) {
 test('tile quote: live before export, then indices, Bitcoin, commodities, none', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
-    const ue = window.__ue;
+    const ue = window.__QV_TESTHILFEN__;
     window.DATEN = {
       indizes: [{ symbol: '^GSPC', kurs: 6112.4, delta_1t_pct: 0.4, spark_30t: [1, 2], stand: 'i' },
         { symbol: '^GSPC', kurs: 1, delta_1t_pct: 0, stand: 'zweiter' }, { symbol: '^N225', kurs: null, delta_1t_pct: 1.1, stand: 'n' }],
@@ -183,7 +181,7 @@ test('a history is asked for once per symbol; a null answer is asked again', asy
     await klick('^N225');
     await klick('^GSPC');
     await klick('^N225');
-    return { gefragt, schluessel: [...window.__ue.chartCache.keys()].sort(),
+    return { gefragt, schluessel: [...window.__QV_TESTHILFEN__.chartCache.keys()].sort(),
       stand: document.getElementById('a-chart-stand').textContent };
   });
   assert.deepEqual(r.gefragt, ['^IXIC max', '^N225 max', '^N225 max']);
@@ -221,7 +219,7 @@ test('a history arriving while another view is shown is cached, not drawn; the d
     APP.ansichtZeigen('thesen');
     return wartet;
   }));
-  await page.waitForFunction(() => window.__ue.chartCache.has('^GSPC|max'));
+  await page.waitForFunction(() => window.__QV_TESTHILFEN__.chartCache.has('^GSPC|max'));
   assert.deepEqual(await page.evaluate(() => [!!document.querySelector('#a-chart-ziel .a-skelett'),
     document.getElementById('a-chart-stand').textContent]), [true, '']);
   await zeigen(page);
@@ -232,7 +230,7 @@ test('a history arriving while another view is shown is cached, not drawn; the d
 test('chart symbol: an unknown stored value starts at the S&P 500; a click is stored for the next start', async () => {
   for (const gespeichert of [undefined, 'AAPL', '^n225', '']) {
     const page = await gebootet(gespeichert === undefined ? {} : { speicher: { qv_chart_symbol: gespeichert } });
-    assert.equal(await page.evaluate(() => window.__ue.chartSymbol), '^GSPC', String(gespeichert));
+    assert.equal(await page.evaluate(() => window.__QV_TESTHILFEN__.chartSymbol), '^GSPC', String(gespeichert));
     await page.schliessen();
   }
   const page = await gebootet();
@@ -249,7 +247,7 @@ test('chart symbol: an unknown stored value starts at the S&P 500; a click is st
 test('traffic light: meter positions, tones and points', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
-    const ue = window.__ue;
+    const ue = window.__QV_TESTHILFEN__;
     return {
       positionen: [[-10, 10], [10, 10], [0, 10], [2, 10], [-9.9, 10], [3, 0], [3, null], [3, undefined], [null, 10], ['3', 10], [5, -10]]
         .map(([s, m]) => ue.ampelPosition(s, m)),

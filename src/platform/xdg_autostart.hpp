@@ -6,7 +6,9 @@
 
 #include "core/autostart.hpp"
 
-namespace qv {
+namespace qv::platform {
+
+// The Linux desktops' autostart entry (a desktop file), the form autostart_erzeugen takes here.
 
 // Where the desktop looks for this program's autostart entry: $XDG_CONFIG_HOME/autostart, else
 // $HOME/.config/autostart; only absolute settings count. Null pointers stand for unset variables.
@@ -31,4 +33,4 @@ private:
     std::filesystem::path programm_;
 };
 
-}  // namespace qv
+}  // namespace qv::platform

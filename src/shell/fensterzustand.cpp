@@ -1,4 +1,4 @@
-#include "shell/fensterstatus.hpp"
+#include "shell/fensterzustand.hpp"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,7 +48,9 @@ void fensterzustand_wiederherstellen(QWidget& fenster, const std::optional<std::
         fenster.resize(ort.size());
     if (!zustand->dekoriert) fenster.setWindowFlag(Qt::FramelessWindowHint, true);
     // Set on the hidden window, the state takes effect whenever it is first shown.
-    fenster.setWindowState(zustand->vollbild ? Qt::WindowFullScreen : zustand->maximiert ? Qt::WindowMaximized : Qt::WindowNoState);
+    fenster.setWindowState(zustand->vollbild    ? Qt::WindowFullScreen
+                           : zustand->maximiert ? Qt::WindowMaximized
+                                                : Qt::WindowNoState);
     // A hidden start without a tray would leave no way back to the window.
     if (!zustand->sichtbar && tray_verfuegbar) return;
     fenster.show();

@@ -1,0 +1,71 @@
+#include "platform/xdg_autostart.hpp"
+
+#include <gtest/gtest.h>
+
+#include "testordner.hpp"
+
+namespace qv::platform {
+namespace {
+
+TEST(XdgAutostart, PfadAusXdgOderHome) {
+    EXPECT_EQ(xdg_autostart_pfad("/x", "/h"), "/x/autostart/org.quorvalent.app.desktop");
+    EXPECT_EQ(xdg_autostart_pfad(nullptr, "/h"), "/h/.config/autostart/org.quorvalent.app.desktop");
+    EXPECT_EQ(xdg_autostart_pfad("rel", "/h"), "/h/.config/autostart/org.quorvalent.app.desktop");
+    EXPECT_EQ(xdg_autostart_pfad("", "/h"), "/h/.config/autostart/org.quorvalent.app.desktop");
+    EXPECT_FALSE(xdg_autostart_pfad(nullptr, "rel"));
+    EXPECT_FALSE(xdg_autostart_pfad(nullptr, nullptr));
+}
+
+TEST(XdgAutostart, ExecIstDerGequoteteProgrammpfad) {
+    struct {
+        const char* programm;
+        const char* exec;
+    } faelle[] = {
+        {"/opt/quorvalent/quorvalent", R"(Exec="/opt/quorvalent/quorvalent")"},
+        {"/home/a b/100% \"echt\"/$x`y`", R"(Exec="/home/a b/100%% \\"echt\\"/\\$x\\`y\\`")"},
+        {"/a\\b", R"(Exec="/a\\\\b")"},
+    };
+    for (const auto& f : faelle) {
+        auto text = xdg_autostart_eintrag(f.programm);
+        ASSERT_TRUE(text.ok());
+        EXPECT_NE(text.wert().find(std::string("\n") + f.exec + "\n"), std::string::npos) << text.wert();
+        EXPECT_EQ(text.wert().rfind("[Desktop Entry]\nType=Application\nName=Quorvalent\n", 0), 0u);
+    }
+    EXPECT_FALSE(xdg_autostart_eintrag("/a\nb").ok());
+}
+
+TEST(XdgAutostart, EintragAnlegenFindenEntfernen) {
+    test::Testordner home;
+    auto pfad = xdg_autostart_pfad(nullptr, home.pfad().c_str());
+    XdgAutostart a(pfad, "/opt/q/quorvalent");
+    ASSERT_TRUE(a.ist_aktiv().ok());
+    EXPECT_FALSE(a.ist_aktiv().wert());
+
+    ASSERT_TRUE(autostart_abgleichen(a, true).ok());
+    EXPECT_TRUE(a.ist_aktiv().wert());
+    EXPECT_EQ(test::datei_inhalt(*pfad), xdg_autostart_eintrag("/opt/q/quorvalent").wert());
+
+    ASSERT_TRUE(autostart_abgleichen(a, false).ok());
+    EXPECT_FALSE(a.ist_aktiv().wert());
+    EXPECT_FALSE(std::filesystem::exists(*pfad));
+    EXPECT_TRUE(a.deaktivieren().ok()) << "removing a missing entry is no error";
+}
+
+TEST(XdgAutostart, OhneOrdnerScheitertJedeOperation) {
+    XdgAutostart a(std::nullopt, "/p");
+    EXPECT_FALSE(a.ist_aktiv().ok());
+    EXPECT_EQ(autostart_abgleichen(a, true).fehler(), "Autostart-Ordner unbekannt");
+    EXPECT_TRUE(autostart_abgleichen(a, false).ok());
+}
+
+TEST(XdgAutostart, NichtAnlegbarGibtDenSystemtext) {
+    test::Testordner home;
+    test::datei_schreiben(home.pfad() / ".config", "eine Datei, kein Ordner");
+    XdgAutostart a(xdg_autostart_pfad(nullptr, home.pfad().c_str()), "/p");
+    Status s = autostart_abgleichen(a, true);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.fehler(), "Not a directory");
+}
+
+}  // namespace
+}  // namespace qv::platform
