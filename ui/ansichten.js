@@ -1530,25 +1530,803 @@
 
   // ---------- Research views and catalogue ----------
 
-  APP.ansichten.marktmap = vorlaeufig('marktmap', 'Die Markt-Map hat noch keine Inhalte.');
+  // Page state of the research views: kept for the page's life, never stored.
+  let mapMetrik = 'delta_1t_pct';
 
-  APP.ansichten.sektoren = vorlaeufig('sektoren', 'Keine Sektordaten vorhanden.');
+  const MAP_METRIKEN = [
+    { feld: 'delta_1t_pct', label: '1 Tag', grenze: 3 },
+    { feld: 'delta_1w_pct', label: '1 Woche', grenze: 6 },
+    { feld: 'delta_30t_pct', label: '30 Tage', grenze: 12 },
+  ];
 
-  APP.ansichten.signale = vorlaeufig('signale', 'Keine Signale vorhanden.');
+  const GEO_SYMBOLE = {
+    'BZ=F': 'Brent',
+    'GC=F': 'Gold',
+    '^VIX': 'VIX',
+    'DX-Y.NYB': 'US-Dollar-Index',
+    'ZW=F': 'Weizen',
+  };
 
-  APP.ansichten.thesen = vorlaeufig('thesen', 'Keine Thesen vorhanden.');
+  const KATALOG = [
+    ['maerkte.html', 'Märkte', 'Indizes, Zinsen, Rohstoffe und Makro im Tagesbild.'],
+    ['watchlist.html', 'Einzelwerte', 'Beobachtete Werte mit Kennzahlen und Erwähnungen.'],
+    ['krypto.html', 'Krypto', 'Top-Kryptowerte mit Kursen und Marktkapitalisierung.'],
+    ['hotstocks.html', 'Hot Stocks Lab', 'Ideen, Trigger und Auswertung der Redaktion.'],
+    ['termine.html', 'Termine', 'Earnings- und Makro-Kalender in voller Tiefe.'],
+    ['kalibrierung.html', 'Kalibrierung', 'Prognose-Register und Treffsicherheit.'],
+    ['archiv.html', 'Archiv', 'Alle Ausgaben zum Nachlesen und Durchsuchen.'],
+    ['fragen.html', 'Fragen', 'Das Archiv per lokaler KI befragen.'],
+    ['status.html', 'Systemstatus', 'Datenstände, Dienste und Läufe im Überblick.'],
+    ['konto.html', 'Konto (Website)', 'Registrierung, 2FA, Wiederherstellungscodes, Export.'],
+  ];
 
-  APP.ansichten.geopolitik = vorlaeufig('geopolitik', 'Keine Geopolitik-Inhalte vorhanden.');
+  function liste(wert) {
+    return Array.isArray(wert) ? wert : [];
+  }
 
-  APP.ansichten.bitcoin = vorlaeufig('bitcoin', 'Keine Bitcoin-Daten vorhanden.');
+  function satz(wert) {
+    return wert !== null && typeof wert === 'object' && !Array.isArray(wert) ? wert : {};
+  }
 
-  APP.ansichten.mehr = vorlaeufig('mehr', 'Keine weiteren Inhalte vorhanden.');
+  function istZahl(wert) {
+    return typeof wert === 'number' && Number.isFinite(wert);
+  }
+
+  function eigenesFeld(objekt, schluessel) {
+    return Object.prototype.hasOwnProperty.call(objekt, schluessel);
+  }
+
+  function wurzelLeeren(name) {
+    const w = el(name + '-wurzel');
+    if (w) w.textContent = '';
+    return w;
+  }
+
+  // Descending by a number field; a missing number counts as -999, equal keys keep their order.
+  function absteigendNach(eintraege, schluessel) {
+    function wert(e) {
+      return istZahl(e[schluessel]) ? e[schluessel] : -999;
+    }
+    return eintraege.slice().sort(function (a, b) { return wert(b) - wert(a); });
+  }
+
+  function researchKopf(hinweis, seite, titel) {
+    const zeile = neu('div', 'a-research-kopf');
+    zeile.appendChild(neu('div', 'a-research-hinweis', hinweis));
+    const gruppe = neu('div', 'a-research-aktionen');
+    if (seite) {
+      const web = knopf('Im Web öffnen', 'zart klein');
+      web.setAttribute('data-seite-embed', seite);
+      web.setAttribute('data-titel', titel || '');
+      gruppe.appendChild(web);
+    }
+    zeile.appendChild(gruppe);
+    return { zeile: zeile, gruppe: gruppe };
+  }
+
+  // A segment switch goes in front of the head's web button.
+  function segmentSchalter(gruppe, optionen, aktuell, waehlen) {
+    const schalter = neu('div', 'a-segmente');
+    schalter.setAttribute('role', 'group');
+    optionen.forEach(function (o) {
+      const b = neu('button', o.wert === aktuell ? 'aktiv' : '', o.label);
+      b.type = 'button';
+      b.setAttribute('data-wert', o.wert);
+      b.addEventListener('click', function () { waehlen(o.wert); });
+      schalter.appendChild(b);
+    });
+    gruppe.insertBefore(schalter, gruppe.firstChild);
+    return schalter;
+  }
+
+  // The pop-up may not exist (yet); a click then simply does nothing.
+  function wertOeffnen(ticker) {
+    if (typeof APP.wertModal === 'function') APP.wertModal(ticker);
+  }
+
+  function titelZeile(titel, pill) {
+    const kopf = neu('div', 'a-research-kartenkopf');
+    kopf.appendChild(neu('span', 'a-research-titel', titel));
+    if (pill) kopf.appendChild(pill);
+    return kopf;
+  }
+
+  function nameOder() {
+    for (let i = 0; i < arguments.length; i += 1) {
+      if (!leer(arguments[i])) return arguments[i];
+    }
+    return '';
+  }
+
+  // Markt-Map
+
+  function mapHoehe() {
+    const inhalt = el('a-inhalt');
+    const h = (inhalt && inhalt.clientHeight) || 700;
+    return Math.max(420, Math.min(760, h - 220));
+  }
+
+  APP.ansichten.marktmap = function () {
+    const w = wurzelLeeren('marktmap');
+    if (!w) return;
+    const metrik = MAP_METRIKEN.find(function (m) { return m.feld === mapMetrik; }) || MAP_METRIKEN[0];
+    const kopf = researchKopf('Fläche = Marktkapitalisierung · Farbe = Bewegung. Klick öffnet den Wert.',
+      'markt-map.html', 'Markt-Map');
+    segmentSchalter(kopf.gruppe, MAP_METRIKEN.map(function (m) { return { wert: m.feld, label: m.label }; }),
+      metrik.feld, function (feld) {
+        mapMetrik = feld;
+        APP.ansichten.marktmap();
+      });
+    w.appendChild(kopf.zeile);
+
+    const gruppenExport = liste(D().watchlist);
+    const gruppen = [];
+    gruppenExport.forEach(function (g) {
+      if (!g || typeof g !== 'object') return;
+      const werte = liste(g.werte).filter(function (v) { return v && typeof v === 'object' && v.privat !== true; });
+      if (werte.length) gruppen.push({ name: g.name, schluessel: g.schluessel, werte: werte });
+    });
+    if (!gruppen.length) {
+      w.appendChild(leerHinweis('Watchlist leer (k. A.).'));
+      return;
+    }
+
+    const k = karte(null);
+    k.classList.add('a-map-karte');
+    const ziel = neu('div', 'a-map-ziel');
+    k.appendChild(ziel);
+    w.appendChild(k);
+    // A hidden element measures 0 wide; the next showing rebuilds the view anyway.
+    if (APP.zustand.ansicht === 'marktmap') {
+      window.CHARTS.treemap(ziel, gruppen, {
+        metrik: metrik.feld,
+        grenze: metrik.grenze,
+        hoehe: mapHoehe(),
+        metrik_label: metrik.label,
+        beiKlick: wertOeffnen,
+      });
+    }
+
+    const erste = satz(gruppenExport[0]);
+    w.appendChild(neu('div', 'a-fussnote', 'Watchlist des Tagesexports, sektor-gruppiert' +
+      (leer(erste.stand) ? '' : ' · Stand ' + H().datumDe(erste.stand)) + '.'));
+  };
+
+  // Sektoren
+
+  APP.ansichten.sektoren = function () {
+    const w = wurzelLeeren('sektoren');
+    if (!w) return;
+    w.appendChild(researchKopf('Sektor-Gruppen der Watchlist mit Wochenbewegung und Top-Werten.',
+      'sektoren.html', 'Sektoren').zeile);
+    const grid = neu('div', 'a-sektoren-grid');
+    const gruppen = liste(D().watchlist).filter(function (g) { return g && typeof g === 'object'; });
+    absteigendNach(gruppen, 'delta_1w_pct').forEach(function (g) {
+      const k = karte(null);
+      const kopf = titelZeile(nameOder(g.name, g.schluessel), APP.pill(g.delta_1w_pct, '1W'));
+      kopf.classList.add('a-sektor-kopf');
+      k.appendChild(kopf);
+      if (!leer(g.etf)) {
+        k.appendChild(neu('div', 'a-kachel-sub a-sektor-etf', 'Referenz-ETF: ' + g.etf +
+          (leer(g.etf_name) ? '' : ' (' + g.etf_name + ')')));
+      }
+      const sichtbar = liste(g.werte).filter(function (v) { return v && typeof v === 'object' && v.privat !== true; });
+      absteigendNach(sichtbar, 'delta_1t_pct').slice(0, 3).forEach(function (v) {
+        const z = zeile(v.ticker, v.logo, nameOder(v.name, v.ticker), v.ticker, APP.pill(v.delta_1t_pct, '1T'));
+        z.classList.add('a-klickbar');
+        z.addEventListener('click', function () { wertOeffnen(v.ticker); });
+        k.appendChild(z);
+      });
+      grid.appendChild(k);
+    });
+    w.appendChild(grid);
+    if (APP.erstesRendern('sektoren')) APP.stagger(grid);
+  };
+
+  // Thesen
+
+  function beginntMit(wert, anfang) {
+    return !leer(wert) && String(wert).toLowerCase().indexOf(anfang) === 0;
+  }
+
+  function thesenKarte(t) {
+    const k = karte(null);
+    const bewertung = satz(t.bewertung);
+    let pill = null;
+    if (!leer(bewertung.ueberwog)) {
+      const pro = beginntMit(bewertung.ueberwog, 'pro');
+      pill = neu('span', pro ? 'a-pill pos' : 'a-pill neg',
+        leer(bewertung.status) ? (pro ? 'Pro überwiegt' : 'Contra überwiegt') : bewertung.status);
+    }
+    k.appendChild(titelZeile(nameOder(t.titel, t.schluessel), pill));
+
+    if (!leer(t.claim)) k.appendChild(neu('div', 'a-these-claim', t.claim));
+
+    const metrik = satz(t.metrik);
+    if (!leer(t.metrik_label) && metrik.wert !== undefined && metrik.wert !== null) {
+      const zeileM = neu('div', 'a-kachel-sub a-these-metrik', t.metrik_label + ': ');
+      const einheit = metrik.einheit === 'prozent_1w' ? ' %' : metrik.einheit === 'usd' ? ' USD' : '';
+      const dezimalen = metrik.dezimalen === undefined ? 2 : metrik.dezimalen;
+      zeileM.appendChild(neu('span', 'mono', H().fmtZahl(metrik.wert, dezimalen) + einheit));
+      if (!leer(metrik.stand)) zeileM.appendChild(document.createTextNode(' · Stand ' + H().datumDe(metrik.stand)));
+      k.appendChild(zeileM);
+    }
+
+    const pro = liste(bewertung.pro);
+    const contra = liste(bewertung.contra);
+    if (pro.length || contra.length) {
+      const pc = neu('div', 'a-pro-contra');
+      [['pro', 'Pro', pro], ['contra', 'Contra', contra]].forEach(function (spalte) {
+        const s = neu('div', spalte[0]);
+        s.appendChild(neu('div', 'a-pc-titel', spalte[1]));
+        const ul = neu('ul');
+        spalte[2].slice(0, 3).forEach(function (text) { ul.appendChild(neu('li', null, text)); });
+        s.appendChild(ul);
+        pc.appendChild(s);
+      });
+      k.appendChild(pc);
+    }
+
+    const punkte = neu('div', 'a-historie-punkte');
+    liste(t.historie).slice(-14).forEach(function (h) {
+      const eintrag = satz(h);
+      const richtung = beginntMit(eintrag.ueberwog, 'pro') ? ' pro' : beginntMit(eintrag.ueberwog, 'con') ? ' contra' : '';
+      const punkt = neu('span', 'a-historie-punkt' + richtung);
+      punkt.title = (leer(eintrag.datum) ? '' : String(eintrag.datum)) +
+        (leer(eintrag.status) ? '' : ' · ' + eintrag.status);
+      punkte.appendChild(punkt);
+    });
+    if (punkte.childElementCount) k.appendChild(punkte);
+
+    const fuss = [];
+    if (!leer(t.horizont)) fuss.push('Horizont ' + t.horizont);
+    if (!leer(t.seit)) fuss.push('seit ' + t.seit);
+    if (fuss.length) k.appendChild(neu('div', 'a-fussnote', fuss.join(' · ')));
+    return k;
+  }
+
+  APP.ansichten.thesen = function () {
+    const w = wurzelLeeren('thesen');
+    if (!w) return;
+    w.appendChild(researchKopf('Haus-Thesen mit Status, Metrik und Pro/Contra aus der Redaktion.',
+      'thesen.html', 'Thesen').zeile);
+    const thesen = liste(D().thesen).filter(function (t) { return t && typeof t === 'object'; });
+    if (!thesen.length) {
+      w.appendChild(leerHinweis('Keine Thesen (k. A.).'));
+      return;
+    }
+    const grid = neu('div', 'a-thesen-grid');
+    thesen.forEach(function (t) { grid.appendChild(thesenKarte(t)); });
+    w.appendChild(grid);
+    if (APP.erstesRendern('thesen')) APP.stagger(grid);
+  };
+
+  // Geopolitik
+
+  async function jsonHolen(pfad) {
+    const antwort = await fetch(APP.basis + '/' + pfad + '?t=' + Date.now(), { cache: 'no-store' });
+    if (!antwort.ok) return { ok: false, daten: null };
+    return { ok: true, daten: await antwort.json() };
+  }
+
+  // Throws on a network fault, malformed JSON or an index without a daily or weekly issue.
+  async function geoHolen() {
+    const index = await jsonHolen('daten/ausgaben_index.json');
+    const eintrag = liste(index.ok ? satz(index.daten).eintraege : null).find(function (e) {
+      return e && (e.edition === 'daily' || e.edition === 'weekly');
+    });
+    if (!eintrag) throw new Error('keine Ausgabe im Index');
+    const ausgabe = await jsonHolen('daten/ausgaben/' + eintrag.edition + '_' + eintrag.datum + '.json');
+    const geo = ausgabe.ok ? satz(satz(ausgabe.daten).inhalt).geopolitik : undefined;
+    return { eintrag: eintrag, inhalt: geo && typeof geo === 'object' && !Array.isArray(geo) ? geo : null };
+  }
+
+  function feedEintragZu(eintrag) {
+    return liste(APP.eintraege()).find(function (e) {
+      return e && e.edition === eintrag.edition && e.datum === eintrag.datum;
+    }) || null;
+  }
+
+  function geoZeichnen(bereich, geo) {
+    bereich.textContent = '';
+    const inhalt = satz(geo.inhalt);
+    const eintrag = satz(geo.eintrag);
+    const lagebild = liste(inhalt.lagebild);
+    if (!geo.fehlt && lagebild.length) {
+      const k = karte('Lagebild · ' + (leer(eintrag.datum_text) ? '' : eintrag.datum_text));
+      if (!leer(inhalt.titel)) k.appendChild(neu('div', 'a-schlagzeile', inhalt.titel));
+      const ul = neu('ul', 'a-punkte');
+      lagebild.forEach(function (text) { ul.appendChild(neu('li', null, text)); });
+      k.appendChild(ul);
+      const imFeed = feedEintragZu(eintrag);
+      if (imFeed) {
+        const reihe = neu('div', 'a-geo-aktion');
+        reihe.appendChild(knopf('Ganze Ausgabe lesen', 'zart klein', function () { APP.briefingLesen(imFeed); }));
+        k.appendChild(reihe);
+      }
+      bereich.appendChild(k);
+      const themen = liste(inhalt.nebenthemen).filter(function (n) { return n && typeof n === 'object'; });
+      if (themen.length) {
+        const grid = neu('div', 'a-geo-grid');
+        themen.forEach(function (n) {
+          const karteN = karte(null);
+          karteN.appendChild(neu('div', 'a-geo-titel', leer(n.titel) ? '' : n.titel));
+          karteN.appendChild(neu('div', 'a-geo-text', leer(n.text) ? '' : n.text));
+          grid.appendChild(karteN);
+        });
+        bereich.appendChild(grid);
+        if (APP.erstesRendern('geopolitik')) APP.stagger(grid);
+      }
+    } else {
+      const k = karte('Lagebild');
+      k.appendChild(leerHinweis('Kein Geopolitik-Lagebild in der jüngsten Ausgabe (k. A.).'));
+      bereich.appendChild(k);
+    }
+
+    const themenfelder = liste(D().geo_themen);
+    if (themenfelder.length) {
+      const k = karte('Beobachtete Themenfelder');
+      const chips = neu('div', 'a-geo-chips');
+      themenfelder.forEach(function (t) { chips.appendChild(neu('span', 'a-geo-chip', t)); });
+      k.appendChild(chips);
+      bereich.appendChild(k);
+    }
+  }
+
+  APP.ansichten.geopolitik = function () {
+    const w = wurzelLeeren('geopolitik');
+    if (!w) return;
+    w.appendChild(researchKopf('Lagebild aus der jüngsten Ausgabe plus beobachtete Themenfelder.',
+      'geopolitik.html', 'Geopolitik').zeile);
+
+    const kacheln = neu('div', 'a-kachel-grid');
+    liste(D().rohstoffe).forEach(function (r) {
+      if (!r || typeof r !== 'object' || typeof r.symbol !== 'string' || !eigenesFeld(GEO_SYMBOLE, r.symbol)) return;
+      const wert = r.kurs === undefined || r.kurs === null
+        ? 'k. A.' : H().fmtZahl(r.kurs, r.dezimalen === undefined || r.dezimalen === null ? 2 : r.dezimalen);
+      kacheln.appendChild(kachel(GEO_SYMBOLE[r.symbol], wert, APP.pill(r.delta_1t_pct, '1T')));
+    });
+    if (kacheln.childElementCount) w.appendChild(kacheln);
+
+    const bereich = neu('div', 'a-geo-inhalt');
+    const skelett = neu('div', 'a-skelett');
+    skelett.style.height = '180px';
+    bereich.appendChild(skelett);
+    w.appendChild(bereich);
+
+    if (APP.zustand.geo) {
+      geoZeichnen(bereich, APP.zustand.geo);
+      return;
+    }
+    geoHolen().catch(function () {
+      return { fehlt: true, inhalt: null };
+    }).then(function (ergebnis) {
+      // The first fetch to complete decides for the page's life; a later one draws only that.
+      if (!APP.zustand.geo) APP.zustand.geo = ergebnis;
+      if (bereich.isConnected && APP.zustand.ansicht === 'geopolitik') geoZeichnen(bereich, APP.zustand.geo);
+    }).catch(function (e) {
+      console.error(e);
+    });
+  };
+
+  // Mehr
+
+  APP.ansichten.mehr = function () {
+    const w = wurzelLeeren('mehr');
+    if (!w) return;
+    w.appendChild(neu('div', 'a-research-hinweis a-mehr-hinweis',
+      'Diese Dashboards öffnen als eingebettete Website-Ansicht — volle Funktion, gleiche Daten.'));
+    const grid = neu('div', 'a-mehr-grid');
+    KATALOG.forEach(function (eintrag) {
+      const kachelM = neu('button', 'a-mehr-kachel');
+      kachelM.type = 'button';
+      kachelM.setAttribute('data-seite-embed', eintrag[0]);
+      kachelM.setAttribute('data-titel', eintrag[1]);
+      kachelM.appendChild(neu('div', 'a-mehr-name', eintrag[1]));
+      kachelM.appendChild(neu('div', 'a-mehr-text', eintrag[2]));
+      grid.appendChild(kachelM);
+    });
+    w.appendChild(grid);
+    if (APP.erstesRendern('mehr')) APP.stagger(grid);
+  };
+
+  // Signal-Center
+
+  let sigFilter = 'alle';
+
+  const SIG_FILTER = [
+    { wert: 'alle', label: 'Alle' },
+    { wert: 'hoch', label: 'Hoch' },
+    { wert: 'mittel', label: 'Mittel' },
+    { wert: 'info', label: 'Info' },
+  ];
+
+  const KATEGORIE = {
+    markt: 'Markt & Makro',
+    sektor: 'Sektoren',
+    these: 'Thesen',
+    termine: 'Termine',
+    watchlist: 'Watchlist',
+    hotstock: 'Hot Stocks',
+  };
+
+  // Groups in category order; unknown keys after the known ones, by first appearance.
+  function signalGruppen(signale) {
+    const gruppen = new Map();
+    signale.forEach(function (s) {
+      const schluessel = leer(s.kategorie) ? 'markt' : String(s.kategorie);
+      if (!gruppen.has(schluessel)) gruppen.set(schluessel, []);
+      gruppen.get(schluessel).push(s);
+    });
+    return Array.from(gruppen.keys())
+      .sort(function (a, b) { return signalRang(a) - signalRang(b); })
+      .map(function (schluessel) { return { schluessel: schluessel, signale: gruppen.get(schluessel) }; });
+  }
+
+  function signalHalter(s) {
+    const halter = neu('div', 'a-sig');
+    halter.appendChild(signalZeile(s));
+    const teile = [];
+    if (!leer(s.stand)) teile.push('Stand ' + H().datumDe(s.stand));
+    if (!leer(s.seit)) teile.push('seit ' + H().datumDe(s.seit));
+    teile.push('Schwere: ' + (leer(s.schwere) ? 'info' : s.schwere));
+    const innen = neu('div', 'a-sig-detail-innen');
+    innen.appendChild(neu('span', null, teile.join(' · ')));
+    if (!leer(s.link)) {
+      // Opened by the shell's delegation, always inside the page frame.
+      const web = knopf('Im Web öffnen', 'zart klein');
+      web.setAttribute('data-seite-embed', String(s.link));
+      web.setAttribute('data-titel', leer(s.titel) ? 'Signal' : String(s.titel));
+      innen.appendChild(web);
+    }
+    const huelle = neu('div');
+    huelle.appendChild(innen);
+    const detail = neu('div', 'a-sig-detail');
+    detail.appendChild(huelle);
+    halter.appendChild(detail);
+    halter.addEventListener('click', function (ev) {
+      const ziel = ev.target instanceof Element ? ev.target : null;
+      if (ziel && ziel.closest('[data-seite-embed]')) return;
+      halter.classList.toggle('offen');
+    });
+    return halter;
+  }
+
+  APP.ansichten.signale = function () {
+    const w = wurzelLeeren('signale');
+    if (!w) return;
+    const kopf = researchKopf('Regelbasierte Beobachtungen aus dem Tagesexport, nach Kategorie gruppiert.',
+      'signale.html', 'Signale');
+    segmentSchalter(kopf.gruppe, SIG_FILTER, sigFilter, function (filter) {
+      sigFilter = filter;
+      APP.ansichten.signale();
+    });
+    w.appendChild(kopf.zeile);
+
+    const alle = signaleSortiert(D().signale);
+    const gezeigt = sigFilter === 'alle' ? alle : alle.filter(function (s) { return s.schwere === sigFilter; });
+    if (!gezeigt.length) {
+      w.appendChild(leerHinweis('Keine Signale in dieser Auswahl.'));
+      return;
+    }
+    const grid = neu('div', 'a-signal-grid');
+    signalGruppen(gezeigt).forEach(function (g) {
+      const name = eigenesFeld(KATEGORIE, g.schluessel) ? KATEGORIE[g.schluessel] : g.schluessel;
+      const k = karte(name + ' · ' + g.signale.length);
+      g.signale.forEach(function (s) { k.appendChild(signalHalter(s)); });
+      grid.appendChild(k);
+    });
+    w.appendChild(grid);
+    if (APP.erstesRendern('signale')) APP.stagger(grid);
+    w.appendChild(neu('div', 'a-fussnote', alle.length +
+      ' Signale gesamt · Zeile anklicken für Details · Quelle: Tagesexport der Redaktion. Keine Anlageberatung.'));
+  };
+
+  // Bitcoin
+
+  const BTC_SCHLUESSEL = chartSchluessel('BTC-USD');
+
+  // A hidden or replaced chart element is left alone: hidden it measures 0 wide.
+  function btcZeichnen(ziel, quelle, historie, quellText) {
+    if (APP.zustand.ansicht !== 'bitcoin' || !ziel.isConnected) return;
+    const geld = H().chartGeld(historie.werte, leer(historie.waehrung) ? 'USD' : historie.waehrung);
+    ziel.textContent = '';
+    window.CHARTS.linie(ziel, {
+      daten: historie.daten,
+      werte: geld.werte,
+      dezimalen: 0,
+      einheit: geld.einheit,
+      start_bereich: '1J',
+      hoehe: chartHoehe(ziel),
+    });
+    quelle.textContent = quellText + (geld.umgerechnet ? ' · umgerechnet in ' + geld.einheit : '');
+  }
+
+  function btcAusCache(ziel, quelle) {
+    const h = chartCache.get(BTC_SCHLUESSEL);
+    btcZeichnen(ziel, quelle, h, 'Stand ' + (leer(h.stand) ? 'k. A.' : h.stand) + ' · ' + (leer(h.quelle) ? '' : h.quelle));
+  }
+
+  function btcChart(ziel, quelle, btc) {
+    if (chartCache.has(BTC_SCHLUESSEL)) {
+      btcAusCache(ziel, quelle);
+      return;
+    }
+    const skelett = neu('div', 'a-skelett');
+    skelett.style.height = '280px';
+    skelett.style.margin = '0';
+    ziel.appendChild(skelett);
+    const api = window.API;
+    const anfrage = api && (api.backend || api.live) && typeof api.chart === 'function'
+      ? Promise.resolve().then(function () { return api.chart('BTC-USD', 'max'); })
+      : Promise.resolve(null);
+    anfrage.catch(function () { return null; }).then(function (antwort) {
+      if (istHistorie(antwort)) {
+        if (!chartCache.has(BTC_SCHLUESSEL)) chartCache.set(BTC_SCHLUESSEL, antwort);
+        btcAusCache(ziel, quelle);
+        return;
+      }
+      // The export series is never cached, so the live layer is asked again next time.
+      const kurse = liste(btc.kurse);
+      if (kurse.length > 1 && Array.isArray(btc.daten) && btc.daten.length === kurse.length) {
+        btcZeichnen(ziel, quelle, { daten: btc.daten, werte: kurse, waehrung: 'USD' },
+          'Tagesexport · Stand ' + (leer(btc.stand) ? 'k. A.' : btc.stand));
+      } else if (APP.zustand.ansicht === 'bitcoin' && ziel.isConnected) {
+        ziel.textContent = '';
+        ziel.appendChild(leerHinweis('Chart derzeit nicht verfügbar (k. A.).'));
+      }
+    }).catch(function (e) {
+      console.error(e);
+    });
+  }
+
+  function fgKachel() {
+    const lesung = fgLesung() || {};
+    const da = lesung.wert !== undefined && lesung.wert !== null;
+    // The reading is outside data: escaped before it enters the value slot.
+    const k = kachel('Fear & Greed', da ? H().esc(String(lesung.wert)) : 'k. A.');
+    if (da) {
+      k.appendChild(fgSkala(lesung.wert));
+      const sub = (leer(lesung.label) ? '' : String(lesung.label)) +
+        (lesung.wert_vor_7t === undefined || lesung.wert_vor_7t === null ? '' : ' · vor 7 Tagen: ' + lesung.wert_vor_7t);
+      if (sub) k.appendChild(neu('div', 'a-kachel-sub', sub));
+    }
+    return k;
+  }
+
+  function halvingKachel(zyklus) {
+    const tage = zyklus.tage_seit_halving;
+    if (!istZahl(tage)) return kachel('Halving-Zyklus', 'k. A.');
+    const k = kachel('Halving-Zyklus', H().fmtZahl(tage, 0) + ' Tage');
+    // 1440 days stand for the cycle of about four years.
+    const p = Math.min(100, Math.max(0, tage / 1440 * 100));
+    const balken = neu('div', 'a-fortschritt');
+    const fuellung = neu('span');
+    fuellung.style.setProperty('--p', p.toFixed(1) + '%');
+    balken.appendChild(fuellung);
+    k.appendChild(balken);
+    k.appendChild(neu('div', 'a-kachel-sub', '≈ ' + H().fmtZahl(p, 0) + ' % des ~4-Jahres-Zyklus' +
+      (leer(zyklus.letztes_halving) ? '' : ' · Halving am ' + H().datumDe(zyklus.letztes_halving)) +
+      ' · Termin blockzeitabhängig'));
+    return k;
+  }
+
+  APP.ansichten.bitcoin = function () {
+    const w = wurzelLeeren('bitcoin');
+    if (!w) return;
+    w.appendChild(researchKopf('Kurs, Zyklus seit Halving und Stimmung — lange Historie aus der eigenen EOD-Datenbank.',
+      'bitcoin.html', 'Bitcoin').zeile);
+    const btc = satz(D().bitcoin);
+
+    const k = karte('Bitcoin · Kurs');
+    const ziel = neu('div', 'chart-flaeche a-btc-chart');
+    const quelle = neu('div', 'a-fussnote');
+    k.appendChild(ziel);
+    k.appendChild(quelle);
+    w.appendChild(k);
+    btcChart(ziel, quelle, btc);
+
+    const kurse = liste(btc.kurse);
+    const zyklus = satz(btc.zyklus);
+    const korrelationen = satz(btc.korrelationen);
+    const grid = neu('div', 'a-kachel-grid');
+    grid.appendChild(kachel('Kurs', kurse.length ? H().preisHTML(kurse[kurse.length - 1], 'USD', 0) : 'k. A.',
+      APP.pill(btc.delta_1t_pct, '1T')));
+    grid.appendChild(fgKachel());
+    grid.appendChild(halvingKachel(zyklus));
+    grid.appendChild(kachel('1J-Hoch', H().preisHTML(zyklus.hoch_1j, 'USD', 0),
+      APP.pill(zyklus.drawdown_vom_hoch_pct, 'vom Hoch'),
+      leer(zyklus.hoch_1j_datum) ? '' : 'am ' + H().datumDe(zyklus.hoch_1j_datum)));
+    grid.appendChild(kachel('Korrelation Nasdaq (30T)', H().fmtZahl(korrelationen.nasdaq_30t, 2), null,
+      korrelationen.gold_30t === undefined || korrelationen.gold_30t === null ? '' : 'Gold: ' + H().fmtZahl(korrelationen.gold_30t, 2)));
+    w.appendChild(grid);
+    if (APP.erstesRendern('bitcoin')) APP.stagger(grid);
+  };
 
   // ---------- end: Research views and catalogue ----------
 
   // ---------- Portfolio view and account card ----------
 
-  APP.ansichten.portfolio = function () {};
+  const PF_TAB_VERZUG = 40;
+  const API_STATUS_VERZUG = 120;
+  const KONTO_HINWEIS = 'Mit Konto synchronisiert das Portfolio geräteübergreifend mit der Website. Ohne Konto ' +
+    'bleibt alles lokal in dieser App. Registrierung und Passwort-Reset: Konto-Seite der Website (unter „Mehr“).';
+  const KONTO_SERVER_HINWEIS = 'Transaktionen liegen in der nutzer.db auf dem eigenen NAS; der tägliche Lauf ' +
+    'schreibt die Verlaufs-Snapshots. Der lokale Spiegel bleibt für Offline-Ansichten aktuell.';
+
+  function kontoDienst() {
+    const konto = window.KONTO;
+    return konto && konto.verfuegbar ? konto : null;
+  }
+
+  // A late answer rebuilds the view only while it is shown; the account state is kept anyway.
+  function portfolioNeuBauen() {
+    if (APP.zustand.ansicht === 'portfolio') APP.ansichten.portfolio();
+  }
+
+  function kontoFeld(id, typ, platzhalter, autocomplete) {
+    const feld = neu('input', 'a-konto-feld');
+    feld.id = id;
+    feld.type = typ;
+    feld.placeholder = platzhalter;
+    if (autocomplete) feld.autocomplete = autocomplete;
+    feld.spellcheck = false;
+    return feld;
+  }
+
+  function ablehnungText(grund) {
+    const daten = grund !== null && typeof grund === 'object' ? grund.daten : null;
+    const fehler = daten !== null && typeof daten === 'object' ? daten.fehler : null;
+    if (!leer(fehler)) return 'Anmeldung fehlgeschlagen: ' + String(fehler);
+    return 'Anmeldung fehlgeschlagen — E-Mail/Passwort prüfen (Rate-Limit: 5 Versuche je 15 Minuten).';
+  }
+
+  function zweiterFaktorVerlangt(grund) {
+    const daten = grund !== null && typeof grund === 'object' ? grund.daten : null;
+    return daten !== null && typeof daten === 'object' && Boolean(daten.zwei_faktor);
+  }
+
+  // The password goes to the module's call as typed and nowhere else.
+  async function anmelden(konto, felder, hinweis) {
+    const email = felder.email.value.trim();
+    const passwort = felder.passwort.value;
+    const code = felder.totp.hidden ? '' : felder.totp.value.trim();
+    if (email === '' || passwort === '') {
+      hinweis.textContent = 'Bitte E-Mail und Passwort eingeben.';
+      return;
+    }
+    hinweis.textContent = 'Melde an …';
+    try {
+      await konto.anmelden(email, passwort, code === '' ? null : code);
+    } catch (grund) {
+      if (!hinweis.isConnected) return;
+      if (zweiterFaktorVerlangt(grund)) {
+        felder.totp.hidden = false;
+        hinweis.textContent = 'Zweiter Faktor nötig — Code eingeben und erneut anmelden.';
+      } else {
+        hinweis.textContent = ablehnungText(grund);
+      }
+      return;
+    }
+    APP.zustand.konto = { angemeldet: true, email: email };
+    if (hinweis.isConnected) hinweis.textContent = 'Angemeldet.';
+    portfolioNeuBauen();
+  }
+
+  async function abmelden(konto) {
+    try {
+      await konto.abmelden();
+    } catch (e) {
+      return;
+    }
+    APP.zustand.konto = { angemeldet: false, email: null };
+    portfolioNeuBauen();
+  }
+
+  function kontoKarteRendern() {
+    const slot = el('a-konto-slot');
+    if (!slot) return;
+    slot.textContent = '';
+    const konto = kontoDienst();
+    if (!konto) return;
+    const k = karte('Konto & Server-Sync');
+    k.classList.add('a-konto-karte');
+    const stand = APP.zustand.konto || {};
+
+    if (stand.angemeldet) {
+      const reihe = neu('div', 'a-konto-reihe');
+      const wer = neu('span', 'a-konto-wer', 'Angemeldet als ');
+      wer.appendChild(neu('b', null, leer(stand.email) ? '—' : stand.email));
+      reihe.append(
+        wer,
+        neu('span', 'a-pill pos', 'Server = Wahrheit'),
+        knopf('Abmelden', 'zart klein', function () { abmelden(konto); }),
+        knopf('Konto verwalten (Website)', 'zart klein', function () { APP.seiteOeffnen('konto.html', 'Konto'); })
+      );
+      k.append(reihe, neu('div', 'a-fussnote', KONTO_SERVER_HINWEIS));
+    } else {
+      const felder = {
+        email: kontoFeld('a-konto-email', 'email', 'E-Mail', 'username'),
+        passwort: kontoFeld('a-konto-passwort', 'password', 'Passwort', 'current-password'),
+        totp: kontoFeld('a-konto-totp', 'text', '2FA-Code', 'one-time-code'),
+      };
+      felder.totp.inputMode = 'numeric';
+      felder.totp.hidden = true;
+      const hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+      const reihe = neu('div', 'a-konto-anmeldung');
+      reihe.append(felder.email, felder.passwort, felder.totp,
+        knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); }));
+      k.append(reihe, hinweis);
+    }
+    slot.appendChild(k);
+  }
+
+  // The fragment goes onto the document's own address: a bare "#tab" would resolve against
+  // the base element of the boot, a foreign origin, and the change would be refused.
+  function tabInAdresse(tab) {
+    try {
+      const adresse = new URL(document.URL);
+      adresse.hash = tab;
+      window.history.replaceState(window.history.state, '', adresse.href);
+    } catch (e) {
+      // The dashboard then starts on its own tab.
+    }
+  }
+
+  function tabWaehlen(tab) {
+    const leiste = el('pf2-tabs');
+    if (!leiste) return;
+    const knoepfe = leiste.querySelectorAll('[data-tab]');
+    for (let i = 0; i < knoepfe.length; i += 1) {
+      if (knoepfe[i].getAttribute('data-tab') !== tab) continue;
+      if (!knoepfe[i].classList.contains('aktiv')) knoepfe[i].click();
+      return;
+    }
+  }
+
+  function apiStatusSenden() {
+    const api = window.API;
+    if (!api) return;
+    document.dispatchEvent(new CustomEvent('api-status', { detail: { live: api.live, backend: api.backend } }));
+  }
+
+  function portfolioFehlt() {
+    const kopf = el('pf2-kopf');
+    if (!kopf) return;
+    kopf.textContent = '';
+    kopf.appendChild(leerHinweis('Portfolio-Module nicht geladen — bitte Verbindung prüfen.'));
+  }
+
+  APP.ansichten.portfolio = function () {
+    kontoKarteRendern();
+    const tab = leer(APP.zustand.pfTabWunsch) ? null : String(APP.zustand.pfTabWunsch);
+    if (tab !== null) tabInAdresse(tab);
+
+    const seiten = window.SEITEN;
+    if (seiten && typeof seiten.portfolio === 'function') {
+      let gezeichnet = true;
+      try {
+        seiten.portfolio();
+      } catch (e) {
+        console.error(e);
+        gezeichnet = false;
+        portfolioFehlt();
+      }
+      if (gezeichnet && tab !== null) setTimeout(function () { tabWaehlen(tab); }, PF_TAB_VERZUG);
+      if (gezeichnet && window.API) setTimeout(apiStatusSenden, API_STATUS_VERZUG);
+    } else {
+      portfolioFehlt();
+    }
+
+    const fuss = el('a-portfolio-fuss');
+    if (fuss) {
+      fuss.textContent = 'Identisches Rechenwerk wie die Website (Durchschnittskosten, IZF/TTWROR, Szenarien) — ' +
+        'gleiche Daten, gleiche Zahlen. ' +
+        (APP.zustand.konto && APP.zustand.konto.angemeldet
+          ? 'Server-Modus aktiv.' : 'Lokaler Modus: Daten bleiben in dieser App.') +
+        ' Keine Anlageberatung.';
+    }
+  };
 
   // ---------- end: Portfolio view and account card ----------
 

@@ -819,9 +819,330 @@
 
   // ---------- Palette ----------
 
-  // The palette is drawn by its own module; before the boot it never opens.
+  const PALETTE_ZIELE = [
+    { name: 'Übersicht', ansicht: 'uebersicht', tab: null },
+    { name: 'Mein Briefing', ansicht: 'briefing', tab: null },
+    { name: 'Ausgaben', ansicht: 'ausgaben', tab: null },
+    { name: 'Portfolio', ansicht: 'portfolio', tab: 'uebersicht' },
+    { name: 'Transaktionen', ansicht: 'portfolio', tab: 'aktivitaeten' },
+    { name: 'Dividenden', ansicht: 'portfolio', tab: 'dividenden' },
+    { name: 'Analyse', ansicht: 'portfolio', tab: 'analyse' },
+    { name: 'Szenarien', ansicht: 'portfolio', tab: 'szenarien' },
+    { name: 'Markt-Map', ansicht: 'marktmap', tab: null },
+    { name: 'Sektoren', ansicht: 'sektoren', tab: null },
+    { name: 'Signale', ansicht: 'signale', tab: null },
+    { name: 'Thesen', ansicht: 'thesen', tab: null },
+    { name: 'Geopolitik', ansicht: 'geopolitik', tab: null },
+    { name: 'Bitcoin', ansicht: 'bitcoin', tab: null },
+    { name: 'Einstellungen', ansicht: 'einstellungen', tab: null },
+  ];
+  const ANSICHTEN_MAX_LEER = 8;
+  const ANSICHTEN_MAX = 4;
+  const WERTE_MAX = 6;
+  const PFEIL_SVG = '<svg viewBox="0 0 20 20" aria-hidden="true"><path d="M4 10h12M11 5l5 5-5 5"/></svg>';
+
+  let paletteTreffer = [];
+  let paletteAktiv = -1;
+
+  function klein(text) {
+    return typeof text === 'string' ? text.toLowerCase() : null;
+  }
+
+  // Lower is better; null: no hit. The universe scores half a step behind the price index.
+  function indexScore(k, q) {
+    const t = k.t;
+    const n = k.n;
+    if (t === q) return 0;
+    if (t.startsWith(q)) return 1;
+    if (n !== null && n.startsWith(q)) return 2;
+    if (n !== null && n.includes(q)) return 4;
+    if (t.includes(q)) return 5;
+    return null;
+  }
+
+  // Aliases are compared as stored: one written in capitals never meets the lower-case query.
+  function universumScore(k, q) {
+    const t = k.t;
+    const n = k.n;
+    if (t === q) return 0.5;
+    if (t.startsWith(q)) return 1.5;
+    if (n !== null && n.startsWith(q)) return 2.5;
+    const aliase = k.aliase;
+    let aliasEnthaelt = false;
+    for (let i = 0; i < aliase.length; i += 1) {
+      if (aliase[i].startsWith(q)) return 3;
+      if (!aliasEnthaelt && aliase[i].includes(q)) aliasEnthaelt = true;
+    }
+    if (aliasEnthaelt || (n !== null && n.includes(q))) return 4.5;
+    return null;
+  }
+
+  function vor(a, b) {
+    if (a.score !== b.score) return a.score < b.score;
+    return a.ticker < b.ticker;
+  }
+
+  // The price index and the universe, read once per opening with their texts in lower case:
+  // the modules rebuild the index at every call, far too slow for every keystroke. The
+  // palette reads only names and logos, which do not change while it is open.
+  let kandidaten = null;
+  let kandidatenTimer = null;
+  // A longer query can only match what the shorter one before it matched.
+  let vorigeAnfrage = null;
+  let vorigeTreffer = null;
+  let suchLauf = 0;
+
+  function kandidatenBauen() {
+    const liste = [];
+    const letzter = new Map();
+    function aufnehmen(k) {
+      // Earlier entries of the same ticker win when they are hits themselves.
+      const vorher = letzter.get(k.ticker);
+      k.frueher = vorher ? (vorher.frueher || []).concat([vorher]) : null;
+      k.lauf = 0;
+      letzter.set(k.ticker, k);
+      liste.push(k);
+    }
+    let index = null;
+    try {
+      index = window.PF.kursIndex();
+    } catch (e) {
+      index = null;
+    }
+    if (index !== null && typeof index === 'object') {
+      Object.keys(index).forEach(function (schluessel) {
+        const e = index[schluessel];
+        const name = e ? e.name : null;
+        aufnehmen({ universum: false, ticker: schluessel.toUpperCase(), t: schluessel.toLowerCase(), n: klein(name),
+          name: name, logo: e ? e.logo : null });
+      });
+    }
+    const universum = window.UNIVERSUM;
+    if (Array.isArray(universum)) {
+      universum.forEach(function (e) {
+        if (!e || e.ticker === undefined || e.ticker === null || e.ticker === '') return;
+        const ticker = String(e.ticker);
+        const aliase = Array.isArray(e.aliase) ? e.aliase.filter(function (a) { return typeof a === 'string'; }) : [];
+        aufnehmen({ universum: true, ticker: ticker.toUpperCase(), t: ticker.toLowerCase(), n: klein(e.name),
+          aliase: aliase, name: e.name, logo: e.logo });
+      });
+    }
+    return liste;
+  }
+
+  function kandidatenVergessen() {
+    clearTimeout(kandidatenTimer);
+    kandidaten = null;
+    vorigeAnfrage = null;
+    vorigeTreffer = null;
+  }
+
+  function kandidatenHolen() {
+    clearTimeout(kandidatenTimer);
+    if (kandidaten === null) kandidaten = kandidatenBauen();
+    return kandidaten;
+  }
+
+  function frueherGetroffen(k) {
+    for (let i = 0; i < k.frueher.length; i += 1) {
+      if (k.frueher[i].lauf === suchLauf) return true;
+    }
+    return false;
+  }
+
+  // Keeps only the best WERTE_MAX, in order: no sort over thousands of hits per keystroke.
+  function einreihen(beste, hit) {
+    if (beste.length === WERTE_MAX && !vor(hit, beste[WERTE_MAX - 1])) return;
+    let i = beste.length < WERTE_MAX ? beste.length : WERTE_MAX - 1;
+    while (i > 0 && vor(hit, beste[i - 1])) {
+      beste[i] = beste[i - 1];
+      i -= 1;
+    }
+    beste[i] = hit;
+  }
+
+  function wertpapierSuche(q) {
+    const pf = window.PF;
+    if (!pf || typeof pf.kursIndex !== 'function') return [];
+    const quelle = vorigeAnfrage !== null && q.startsWith(vorigeAnfrage) ? vorigeTreffer : kandidatenHolen();
+    suchLauf += 1;
+    const treffer = [];
+    const beste = [];
+    for (let i = 0; i < quelle.length; i += 1) {
+      const k = quelle[i];
+      const score = k.universum ? universumScore(k, q) : indexScore(k, q);
+      if (score === null) continue;
+      treffer.push(k);
+      k.lauf = suchLauf;
+      if (k.frueher !== null && frueherGetroffen(k)) continue;
+      einreihen(beste, { k: k, ticker: k.ticker, score: score });
+    }
+    vorigeAnfrage = q;
+    vorigeTreffer = treffer;
+    return beste.map(function (b) {
+      const k = b.k;
+      return { ticker: k.ticker, name: typeof k.name === 'string' && k.name !== '' ? k.name : k.ticker,
+        logo: k.logo == null || k.logo === '' ? null : k.logo, score: b.score };
+    });
+  }
+
+  function paletteGruppe(liste, text) {
+    const kopf = document.createElement('div');
+    kopf.className = 'a-palette-gruppe';
+    kopf.textContent = text;
+    liste.appendChild(kopf);
+  }
+
+  function paletteZeile(liste, i, vorne, name, meta) {
+    const zeile = document.createElement('button');
+    zeile.type = 'button';
+    zeile.className = 'a-palette-zeile';
+    zeile.setAttribute('data-i', String(i));
+    zeile.appendChild(vorne);
+    const n = document.createElement('span');
+    n.className = 'a-palette-name';
+    n.textContent = name;
+    const m = document.createElement('span');
+    m.className = 'a-palette-meta';
+    m.textContent = meta;
+    zeile.append(n, m);
+    liste.appendChild(zeile);
+  }
+
+  function zeilenMarkieren() {
+    const liste = el('a-palette-liste');
+    if (!liste) return;
+    liste.querySelectorAll('.a-palette-zeile').forEach(function (zeile, i) {
+      const an = i === paletteAktiv;
+      zeile.classList.toggle('aktiv', an);
+      if (an && typeof zeile.scrollIntoView === 'function') zeile.scrollIntoView({ block: 'nearest' });
+    });
+  }
+
+  function paletteSuchen() {
+    const eingabe = el('a-palette-eingabe');
+    const liste = el('a-palette-liste');
+    if (!eingabe || !liste) return;
+    const q = eingabe.value.trim().toLowerCase();
+    const ansichten = PALETTE_ZIELE.filter(function (z) {
+      return q === '' || z.name.toLowerCase().includes(q);
+    }).slice(0, q === '' ? ANSICHTEN_MAX_LEER : ANSICHTEN_MAX);
+    let werte = [];
+    try {
+      if (q !== '') werte = wertpapierSuche(q);
+    } catch (e) {
+      // A broken module entry must not take the views with it.
+      kandidatenVergessen();
+      console.error(e);
+    }
+
+    paletteTreffer = [];
+    liste.textContent = '';
+    if (ansichten.length > 0) {
+      paletteGruppe(liste, 'Ansichten');
+      ansichten.forEach(function (z) {
+        const pfeil = document.createElement('span');
+        pfeil.className = 'a-palette-pfeil';
+        pfeil.innerHTML = PFEIL_SVG;
+        paletteZeile(liste, paletteTreffer.length, pfeil, z.name, 'Ansicht');
+        paletteTreffer.push({ ziel: z });
+      });
+    }
+    if (werte.length > 0) {
+      paletteGruppe(liste, 'Wertpapiere');
+      werte.forEach(function (w) {
+        const slot = document.createElement('span');
+        slot.className = 'a-palette-logo-slot';
+        slot.appendChild(APP.logoElement(w.ticker, true, w.logo));
+        paletteZeile(liste, paletteTreffer.length, slot, w.name, w.ticker);
+        paletteTreffer.push({ wert: w });
+      });
+    }
+    if (paletteTreffer.length === 0) {
+      const hinweis = document.createElement('div');
+      hinweis.className = 'a-leer-hinweis';
+      hinweis.textContent = 'Keine Treffer.';
+      liste.appendChild(hinweis);
+    }
+    paletteAktiv = paletteTreffer.length > 0 ? 0 : -1;
+    zeilenMarkieren();
+  }
+
   function paletteOeffnen() {
     if (!APP.bereit) return;
+    const deckel = el('a-palette-deckel');
+    const eingabe = el('a-palette-eingabe');
+    if (!deckel || !eingabe) return;
+    deckel.hidden = false;
+    eingabe.value = '';
+    kandidatenVergessen();
+    paletteSuchen();
+    setTimeout(function () { eingabe.focus(); }, 30);
+    // Read the sources once the entry animation is over, before the first letter usually.
+    clearTimeout(kandidatenTimer);
+    kandidatenTimer = setTimeout(function () {
+      if (!deckel.hidden && window.PF && typeof window.PF.kursIndex === 'function') kandidatenHolen();
+    }, 260);
+  }
+
+  function paletteSchliessen() {
+    const deckel = el('a-palette-deckel');
+    if (deckel) deckel.hidden = true;
+    paletteAktiv = -1;
+    kandidatenVergessen();
+  }
+
+  function trefferAusfuehren(i) {
+    const treffer = paletteTreffer[i];
+    if (!treffer) return;
+    paletteSchliessen();
+    try {
+      if (treffer.ziel) {
+        zustand.navAktiv = treffer.ziel.ansicht;
+        zustand.pfTabWunsch = treffer.ziel.tab;
+        ansichtZeigen(treffer.ziel.ansicht);
+      } else if (typeof APP.wertModal === 'function') {
+        APP.wertModal(treffer.wert.ticker);
+      }
+    } catch (e) {
+      console.error(e);
+    }
+  }
+
+  function paletteTaste(ev) {
+    const n = paletteTreffer.length;
+    if (ev.key === 'ArrowDown' || ev.key === 'ArrowUp') {
+      ev.preventDefault();
+      if (n === 0) return;
+      paletteAktiv = ev.key === 'ArrowDown' ? (paletteAktiv + 1) % n : (paletteAktiv - 1 + n) % n;
+      zeilenMarkieren();
+    } else if (ev.key === 'Enter') {
+      ev.preventDefault();
+      if (paletteAktiv >= 0) trefferAusfuehren(paletteAktiv);
+    } else if (ev.key === 'Escape') {
+      paletteSchliessen();
+    }
+  }
+
+  function paletteBinden() {
+    const deckel = el('a-palette-deckel');
+    const eingabe = el('a-palette-eingabe');
+    const liste = el('a-palette-liste');
+    if (!deckel || !eingabe || !liste) return;
+    eingabe.addEventListener('input', paletteSuchen);
+    eingabe.addEventListener('keydown', paletteTaste);
+    // Only the dimmed backdrop itself closes; a click inside the dialog never does.
+    deckel.addEventListener('click', function (ev) {
+      if (ev.target === deckel) paletteSchliessen();
+    });
+    // Keeps the keys working: a press on the dialog's frame would take the focus from the input.
+    deckel.addEventListener('mousedown', function (ev) {
+      if (ev.target !== eingabe && ev.target !== deckel) ev.preventDefault();
+    });
+    liste.addEventListener('click', function (ev) {
+      const zeile = ev.target instanceof Element ? ev.target.closest('.a-palette-zeile') : null;
+      if (zeile) trefferAusfuehren(Number(zeile.getAttribute('data-i')));
+    });
   }
 
   // ---------- Boot loader ----------
@@ -1080,6 +1401,7 @@
   binden('a-lesen-zurueck', zurueck);
   binden('a-seite-zurueck', zurueck);
   binden('a-palette-knopf', paletteOeffnen);
+  paletteBinden();
   binden('a-thema-knopf', themaUmschalten);
   binden('a-erneut', function () { boot(); });
   binden('a-fehler-einstellungen', function () { ansichtZeigen('einstellungen'); });

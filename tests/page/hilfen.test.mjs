@@ -307,7 +307,7 @@ test('builders: cards, tiles, rows, notes, buttons and collapsibles', async () =
   await page.schliessen();
 });
 
-test('every registered view renders its own empty state into its root', async () => {
+test('every registered view renders into its own root, also when rendered again', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
@@ -317,11 +317,12 @@ test('every registered view renders its own empty state into its root', async ()
       APP.ansichtZeigen(n);
       APP.neuRendern('feed');
       const w = document.getElementById(n + '-wurzel');
-      return [n, w.querySelectorAll('.a-leer-hinweis').length];
+      return [n, w.childElementCount > 0];
     })];
   });
   assert.deepEqual(r[0].sort(), ['ausgaben', 'bitcoin', 'briefing', 'geopolitik', 'marktmap', 'mehr', 'portfolio', 'sektoren', 'signale', 'thesen', 'uebersicht']);
-  for (const [n, anzahl] of r[1]) assert.equal(anzahl, 1, n);
+  for (const [n, gefuellt] of r[1]) assert.equal(gefuellt, true, n);
+  assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });
 

@@ -217,13 +217,17 @@ for (const fall of KNOEPFE) {
       APP.zustand.pfTabWunsch = null;
     }, fall.vorhanden);
     await page.evaluate(() => APP.wertModal('sap.de'));
-    await page.evaluate(() => document.getElementById('a-modal-kauf').click());
-    const sofort = await page.evaluate(() => ({
-      offen: !document.getElementById('h-modal-deckel').hidden,
-      ansicht: APP.zustand.ansicht, nav: APP.zustand.navAktiv, tab: APP.zustand.pfTabWunsch, klicks: window.__klicks.length,
-    }));
+    // Read in the same task as the click: the 220 ms delay cannot have passed yet.
+    const sofort = await page.evaluate(() => {
+      document.getElementById('a-modal-kauf').click();
+      return {
+        offen: !document.getElementById('h-modal-deckel').hidden,
+        ansicht: APP.zustand.ansicht, nav: APP.zustand.navAktiv, tab: APP.zustand.pfTabWunsch, klicks: window.__klicks.length,
+      };
+    });
     assert.deepEqual(sofort, { offen: false, ansicht: 'portfolio', nav: 'portfolio', tab: 'uebersicht', klicks: 0 });
-    await page.waitForTimeout(400);
+    await page.waitForTimeout(fall.geklickt ? 0 : 400);
+    if (fall.geklickt) await page.waitForFunction(() => window.__aenderungen.length > 0);
     const danach = await page.evaluate(() => ({ klicks: window.__klicks, aenderungen: window.__aenderungen }));
     assert.deepEqual(danach, fall.geklickt ? { klicks: [fall.geklickt], aenderungen: ['sap.de'] } : { klicks: [], aenderungen: [] });
     assert.deepEqual(page.fehler, []);

@@ -244,20 +244,29 @@
        "angemeldet"  — angemeldet als leser@beispiel.de, `transaktionen` liefert ein Demo-Depot;
        "ohne_liste"  — angemeldet, `transaktionen` liefert einen Speicher ohne Liste;
        "fehler"      — angemeldet, `transaktionen` wird abgelehnt;
-       "zwei_faktor" — abgemeldet, `anmelden` verlangt einen zweiten Faktor. */
+       "zwei_faktor" — abgemeldet, `anmelden` verlangt einen zweiten Faktor;
+       "anmeldbar"   — abgemeldet, `anmelden` gelingt (mit beliebigen nicht leeren Angaben);
+       "zwei_faktor_ok" — abgemeldet, `anmelden` verlangt einen zweiten Faktor und gelingt mit Code;
+       "ohne_text"   — abgemeldet, `anmelden` wird ohne Fehlertext abgelehnt;
+       "ohne_wert"   — abgemeldet, `anmelden` wird ohne jeden Wert abgelehnt;
+       "abmelden_fehler" — angemeldet, `abmelden` wird abgelehnt.
+     Ohne Schalter gelingt keine Anmeldung: die Demo kennt kein Passwort. */
   function kontoModus() {
     var m = window.__DEMO_KONTO;
     if (typeof m !== "string") {
       try { m = window.localStorage.getItem("demo_konto"); } catch (e) { m = null; }
     }
-    return ["aus", "angemeldet", "ohne_liste", "fehler", "zwei_faktor"].indexOf(m) >= 0 ? m : "abgemeldet";
+    return ["aus", "angemeldet", "ohne_liste", "fehler", "zwei_faktor", "anmeldbar", "zwei_faktor_ok", "ohne_text",
+      "ohne_wert", "abmelden_fehler"].indexOf(m) >= 0 ? m : "abgemeldet";
   }
 
   var modus = kontoModus();
   var abgemeldet = false;
+  var angemeldetAls = null;
 
   function angemeldet() {
-    return !abgemeldet && (modus === "angemeldet" || modus === "ohne_liste" || modus === "fehler");
+    if (angemeldetAls !== null) return true;
+    return !abgemeldet && (modus === "angemeldet" || modus === "ohne_liste" || modus === "fehler" || modus === "abmelden_fehler");
   }
 
   function demoDepot() {
@@ -284,7 +293,7 @@
   window.KONTO = {
     verfuegbar: modus !== "aus",
     status: function () {
-      return Promise.resolve(angemeldet() ? { angemeldet: true, email: "leser@beispiel.de" } : { angemeldet: false, email: null });
+      return Promise.resolve(angemeldet() ? { angemeldet: true, email: angemeldetAls || "leser@beispiel.de" } : { angemeldet: false, email: null });
     },
     transaktionen: function () {
       if (!angemeldet()) return abgelehnt({ fehler: "Nicht angemeldet." });
@@ -293,11 +302,26 @@
       return Promise.resolve({ transaktionen: demoDepot(), snapshots: [] });
     },
     anmelden: function (email, passwort, code) {
-      if (modus === "zwei_faktor" && !code) return abgelehnt({ zwei_faktor: true });
-      return abgelehnt({ fehler: "Die Demo-Website hat keinen Kontodienst." });
+      if ((modus === "zwei_faktor" || modus === "zwei_faktor_ok") && !code) return abgelehnt({ zwei_faktor: true });
+      if (modus === "ohne_text") return abgelehnt({});
+      if (modus === "ohne_wert") return Promise.reject();
+      var gelingt = modus === "anmeldbar" || modus === "zwei_faktor_ok";
+      if (!gelingt || typeof email !== "string" || !email || typeof passwort !== "string" || !passwort) {
+        return abgelehnt({ fehler: "Die Demo-Website hat keinen Kontodienst." });
+      }
+      // Nach kurzer Wartezeit, wie ein echter Server.
+      return new Promise(function (fertig) {
+        setTimeout(function () {
+          angemeldetAls = email;
+          abgemeldet = false;
+          fertig({ angemeldet: true, email: email });
+        }, 300);
+      });
     },
     abmelden: function () {
+      if (modus === "abmelden_fehler" && angemeldetAls === null) return Promise.reject({ daten: { fehler: "Server nicht erreichbar." } });
       abgemeldet = true;
+      angemeldetAls = null;
       return Promise.resolve(true);
     }
   };

@@ -58,7 +58,7 @@
     return { symbol: symbol, kurs: kurs, delta_1t_pct: delta, spark_30t: verlauf(kurs, 30, 0.03, saat), stand: stichtag };
   }
 
-  window.DATEN = {
+  var D = window.DATEN = {
     meta: {
       export: stichtag,
       kurs_stand: tag(-1),
@@ -178,7 +178,11 @@
       { kategorie: "these", schwere: "info", titel: "These „Rüstung Europa“ bestätigt", text: "Rheinmetall steigt nach neuem Rahmenvertrag; die Kennzahl der These liegt über der Zielmarke.", stand: tag(-1), seit: tag(-30), link: "thesen.html" },
       { kategorie: "termine", schwere: "info", titel: "Zahlen von JPMorgan in 4 Tagen", text: "JPMorgan eröffnet die Berichtssaison der US-Banken; der Markt erwartet ein EPS von 4,11 USD.", stand: tag(-1), seit: tag(-2), link: "termine.html" },
       { kategorie: "markt", schwere: "mittel", titel: "Ölpreis unter 75 USD", text: "Brent fällt unter die Marke von 75 USD; OPEC+ verschiebt die Förderausweitung erneut.", stand: tag(-1), seit: tag(-3) },
-      { kategorie: "hotstock", schwere: "info", titel: "Hot-Stock-Pick Rheinmetall +14 %", text: "Der Pick aus der Hot-Stocks-Ausgabe liegt seit Aufnahme 14,1 % im Plus.", stand: tag(-1), seit: tag(-30), link: "hotstocks.html" }
+      { kategorie: "hotstock", schwere: "info", titel: "Hot-Stock-Pick Rheinmetall +14 %", text: "Der Pick aus der Hot-Stocks-Ausgabe liegt seit Aufnahme 14,1 % im Plus.", stand: tag(-1), seit: tag(-30), link: "hotstocks.html" },
+      // Ohne Kategorie (zählt als Markt), ohne Schwere (zählt als Info) und aus einer Kategorie, die die App nicht kennt.
+      { schwere: "mittel", titel: "Renditen zehnjähriger Bundesanleihen steigen", text: "Die Rendite klettert auf den höchsten Stand seit acht Wochen.", stand: tag(-1), seit: tag(-4) },
+      { kategorie: "watchlist", titel: "Neuer Beobachtungswert geplant", text: "Die Redaktion prüft die Aufnahme eines weiteren Werts aus der Medizintechnik.", stand: tag(-1) },
+      { kategorie: "makro", schwere: "hoch", titel: "Einkaufsmanager Eurozone unter 45", text: "Die Stimmung der Industrie fällt auf ein Jahrestief; Dienstleister halten sich besser.", stand: tag(-1), seit: tag(-1) }
     ],
 
     thesen: [
@@ -191,6 +195,9 @@
           pro: ["Investitionspläne der Hyperscaler erneut erhöht", "Lieferzeiten für Beschleuniger weiter über 30 Wochen", "Margen der Zulieferer stabil", "Neue Rechenzentren in Europa angekündigt"],
           contra: ["Bewertungen nahe historischer Hochs", "Exportbeschränkungen nach China"] },
         historie: [
+          { ueberwog: "contra", datum: tag(-112), status: "Contra überwiegt" }, { ueberwog: "contra", datum: tag(-105) },
+          { ueberwog: "neutral", datum: tag(-98) }, { ueberwog: "pro", datum: tag(-91) },
+          { ueberwog: "pro", datum: tag(-84) }, { ueberwog: "neutral", datum: tag(-77) },
           { ueberwog: "pro", datum: tag(-70), status: "Pro überwiegt" }, { ueberwog: "pro", datum: tag(-63) },
           { ueberwog: "neutral", datum: tag(-56), status: "Ausgeglichen" }, { ueberwog: "pro", datum: tag(-49) },
           { ueberwog: "pro", datum: tag(-42) }, { ueberwog: "contra", datum: tag(-35), status: "Contra überwiegt" },
@@ -236,4 +243,16 @@
       ]
     }
   };
+
+  // Schalter für Tests (Global vor dem Laden oder localStorage "demo_daten"):
+  //   "privat" — jeder Watchlist-Wert ist privat; "fg_null" — Fear & Greed steht auf 0.
+  var schalter = window.__DEMO_DATEN;
+  if (typeof schalter !== "string") {
+    try { schalter = window.localStorage.getItem("demo_daten"); } catch (e) { schalter = null; }
+  }
+  if (schalter === "privat") {
+    D.watchlist.forEach(function (g) { g.werte.forEach(function (w) { w.privat = true; }); });
+  } else if (schalter === "fg_null") {
+    D.bitcoin.fg = { wert: 0, label: "Extreme Angst", wert_vor_7t: 0, stand: tag(0) };
+  }
 })();

@@ -1,11 +1,13 @@
-/* Suchuniversum: alle Werte, die Suche und Portfolio kennen (Kurse in universum_kurse.js). */
+/* Suchuniversum: alle Werte, die Suche und Portfolio kennen (Kurse in universum_kurse.js).
+   Ein Alias in Großbuchstaben ("GPU") und ein Eintrag ohne Namen (VOW3.DE) gehören zum Stand:
+   so zeigt die Suche der App auch diese Fälle. */
 (function () {
   "use strict";
   function e(ticker, name, aliase, logo) {
     return { ticker: ticker, name: name, aliase: aliase, logo: logo === undefined ? "assets/logos/" + ticker.replace(/\./g, "_") + ".svg" : logo };
   }
   window.UNIVERSUM = [
-    e("NVDA", "NVIDIA", ["nvidia", "grafikchips"]),
+    e("NVDA", "NVIDIA", ["nvidia", "grafikchips", "GPU"]),
     e("ASML.AS", "ASML Holding", ["asml", "lithografie"]),
     e("TSM", "Taiwan Semiconductor", ["tsmc", "taiwan semi"]),
     e("AMD", "Advanced Micro Devices", ["amd"]),
@@ -30,6 +32,7 @@
     e("BAS.DE", "BASF", ["basf", "chemie"], null),
     e("EUNL.DE", "iShares Core MSCI World", ["msci world", "welt-etf"], null),
     e("BTC-USD", "Bitcoin", ["btc", "bitcoin"]),
-    e("ETH-USD", "Ethereum", ["eth", "ether"], null)
+    e("ETH-USD", "Ethereum", ["eth", "ether"], null),
+    e("VOW3.DE", undefined, ["volkswagen", "vw"], null)
   ];
 })();

@@ -1,0 +1,312 @@
+// The portfolio view: the account card logged in and out with its login flows, the
+// dashboard with the wished tab in the page's own address, the two one-shot timers and
+// the footnote.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+
+let u;
+before(async () => { u = await umgebungStarten(); });
+after(async () => { await u.schliessen(); });
+beforeEach(() => u.zuruecksetzen());
+
+const PASSWORT = 'Geheim-Passwort-7!';
+
+async function bereiteSeite(opt = {}) {
+  const page = await seiteLaden(u, opt);
+  await bereit(page);
+  return page;
+}
+
+// A stand-in account service: every login answer comes from the list, in order.
+function kontoErsetzen(page, antworten, { abmelden = 'ok' } = {}) {
+  return page.evaluate(({ antworten, abmelden }) => {
+    window.__anmeldungen = [];
+    window.__abmeldungen = 0;
+    window.KONTO = {
+      verfuegbar: true,
+      status: () => Promise.resolve({ angemeldet: false, email: null }),
+      transaktionen: () => Promise.reject({ daten: {} }),
+      anmelden(email, passwort, code) {
+        window.__anmeldungen.push([email, passwort, code]);
+        const a = antworten[window.__anmeldungen.length - 1];
+        if (a.art === 'ok') return Promise.resolve({ angemeldet: true });
+        if (a.art === 'ohne_wert') return Promise.reject();
+        return Promise.reject(a.wert);
+      },
+      abmelden() {
+        window.__abmeldungen += 1;
+        return abmelden === 'ok' ? Promise.resolve(true) : Promise.reject({ daten: { fehler: 'weg' } });
+      },
+    };
+  }, { antworten, abmelden });
+}
+
+function karteLesen(page) {
+  return page.evaluate(() => {
+    const slot = document.getElementById('a-konto-slot');
+    const feld = (id) => document.getElementById(id);
+    const hinweis = slot.querySelector('.a-konto-hinweis');
+    return {
+      titel: (slot.querySelector('.a-karte-titel') || {}).textContent || null,
+      angemeldet: (slot.querySelector('.a-konto-wer') || {}).textContent || null,
+      felder: ['a-konto-email', 'a-konto-passwort', 'a-konto-totp'].map((id) => (feld(id) ? !feld(id).hidden : null)),
+      hinweis: hinweis ? hinweis.textContent : null,
+      knoepfe: Array.from(slot.querySelectorAll('button')).map((b) => b.textContent),
+      fuss: document.getElementById('a-portfolio-fuss').textContent,
+      konto: APP.zustand.konto,
+    };
+  });
+}
+
+async function eingeben(page, werte) {
+  await page.evaluate((w) => {
+    for (const [id, wert] of Object.entries(w)) document.getElementById(id).value = wert;
+  }, werte);
+}
+
+async function anmeldenKlicken(page) {
+  await page.evaluate(() => {
+    const k = Array.from(document.querySelectorAll('#a-konto-slot button')).find((b) => b.textContent === 'Anmelden');
+    k.click();
+  });
+}
+
+const HINWEIS = 'Mit Konto synchronisiert das Portfolio geräteübergreifend mit der Website. Ohne Konto bleibt alles ' +
+  'lokal in dieser App. Registrierung und Passwort-Reset: Konto-Seite der Website (unter „Mehr“).';
+const GENERISCH = 'Anmeldung fehlgeschlagen — E-Mail/Passwort prüfen (Rate-Limit: 5 Versuche je 15 Minuten).';
+const FUSS_LOKAL = 'Identisches Rechenwerk wie die Website (Durchschnittskosten, IZF/TTWROR, Szenarien) — gleiche Daten, ' +
+  'gleiche Zahlen. Lokaler Modus: Daten bleiben in dieser App. Keine Anlageberatung.';
+const FUSS_SERVER = FUSS_LOKAL.replace('Lokaler Modus: Daten bleiben in dieser App.', 'Server-Modus aktiv.');
+
+// Each step types into the fields, clicks "Anmelden" and expects the calls so far and the hint.
+const ABLAEUFE = [
+  { name: 'only an e-mail address: nothing is sent', antworten: [],
+    schritte: [{ eingabe: { 'a-konto-email': 'a@b.de' }, aufrufe: [], hinweis: 'Bitte E-Mail und Passwort eingeben.' },
+      { eingabe: { 'a-konto-email': '   ', 'a-konto-passwort': PASSWORT }, aufrufe: [], hinweis: 'Bitte E-Mail und Passwort eingeben.' }] },
+  { name: 'refusal with a message', antworten: [{ art: 'nein', wert: { daten: { fehler: 'Konto gesperrt.' } } }],
+    schritte: [{ eingabe: { 'a-konto-email': 'a@b.de', 'a-konto-passwort': PASSWORT }, aufrufe: [['a@b.de', PASSWORT, null]],
+      hinweis: 'Anmeldung fehlgeschlagen: Konto gesperrt.' }] },
+  { name: 'refusals without a message, without daten and without any value',
+    antworten: [{ art: 'nein', wert: { daten: {} } }, { art: 'nein', wert: {} }, { art: 'ohne_wert' },
+      { art: 'nein', wert: { daten: null } }, { art: 'nein', wert: 'Text' }],
+    schritte: [1, 2, 3, 4, 5].map((n) => ({ eingabe: { 'a-konto-email': 'a@b.de', 'a-konto-passwort': 'x' },
+      aufrufe: Array(n).fill(['a@b.de', 'x', null]), hinweis: GENERISCH })) },
+  { name: 'second factor: the code field appears, an empty code is sent as null, a code trimmed',
+    antworten: [{ art: 'nein', wert: { daten: { zwei_faktor: true } } }, { art: 'nein', wert: { daten: { zwei_faktor: 1 } } },
+      { art: 'nein', wert: { daten: { fehler: 'Code falsch.' } } }],
+    schritte: [
+      { eingabe: { 'a-konto-email': ' a@b.de', 'a-konto-passwort': ' pw ', 'a-konto-totp': '999' }, aufrufe: [['a@b.de', ' pw ', null]],
+        hinweis: 'Zweiter Faktor nötig — Code eingeben und erneut anmelden.', felder: [true, true, true] },
+      { eingabe: { 'a-konto-totp': '  ' }, aufrufe: [['a@b.de', ' pw ', null], ['a@b.de', ' pw ', null]],
+        hinweis: 'Zweiter Faktor nötig — Code eingeben und erneut anmelden.' },
+      { eingabe: { 'a-konto-totp': ' 123456 ' }, aufrufe: [['a@b.de', ' pw ', null], ['a@b.de', ' pw ', null], ['a@b.de', ' pw ', '123456']],
+        hinweis: 'Anmeldung fehlgeschlagen: Code falsch.', felder: [true, true, true] },
+    ] },
+];
+
+for (const ablauf of ABLAEUFE) {
+  test(`account card: ${ablauf.name}`, async () => {
+    const page = await bereiteSeite();
+    await kontoErsetzen(page, ablauf.antworten);
+    await page.click('#a-leiste [data-pftab="uebersicht"]');
+    let karte = await karteLesen(page);
+    assert.deepEqual([karte.titel, karte.felder, karte.hinweis, karte.knoepfe, karte.fuss],
+      ['Konto & Server-Sync', [true, true, false], HINWEIS, ['Anmelden'], FUSS_LOKAL]);
+    for (const schritt of ablauf.schritte) {
+      await eingeben(page, schritt.eingabe);
+      await anmeldenKlicken(page);
+      await page.waitForFunction((h) => document.querySelector('.a-konto-hinweis').textContent === h, schritt.hinweis);
+      assert.deepEqual(await page.evaluate(() => window.__anmeldungen), schritt.aufrufe);
+      karte = await karteLesen(page);
+      if (schritt.felder) assert.deepEqual(karte.felder, schritt.felder);
+      assert.deepEqual(karte.konto, { angemeldet: false, email: null });
+    }
+    // The fields keep what was typed (an e-mail field drops outer blanks by itself).
+    const email = Object.assign({}, ...ablauf.schritte.map((s) => s.eingabe))['a-konto-email'];
+    assert.equal(await page.inputValue('#a-konto-email'), email.trim());
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}
+
+test('account card: a login succeeds, the card and footnote switch to the server mode, the password stays nowhere', async () => {
+  const page = await bereiteSeite();
+  await kontoErsetzen(page, [{ art: 'ok' }]);
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  await eingeben(page, { 'a-konto-email': '  leser@example.org ', 'a-konto-passwort': ` ${PASSWORT} ` });
+  await anmeldenKlicken(page);
+  await page.waitForFunction(() => APP.zustand.konto.angemeldet);
+  assert.deepEqual(await page.evaluate(() => window.__anmeldungen), [['leser@example.org', ` ${PASSWORT} `, null]]);
+  const karte = await karteLesen(page);
+  assert.deepEqual(karte, {
+    titel: 'Konto & Server-Sync', angemeldet: 'Angemeldet als leser@example.org', felder: [null, null, null], hinweis: null,
+    knoepfe: ['Abmelden', 'Konto verwalten (Website)'], fuss: FUSS_SERVER, konto: { angemeldet: true, email: 'leser@example.org' },
+  });
+  assert.equal(await page.evaluate(() => document.querySelector('#a-konto-slot .a-pill.pos').textContent), 'Server = Wahrheit');
+  const spuren = await page.evaluate(() => JSON.stringify([Object.entries(localStorage), Object.entries(sessionStorage),
+    document.documentElement.outerHTML]));
+  assert.equal(spuren.includes(PASSWORT), false, 'the password is in no storage and not in the document');
+  assert.equal(JSON.stringify(page.konsole).includes(PASSWORT), false, 'the password is never logged');
+  await page.schliessen();
+});
+
+test('account card: logout that works and one that fails; the account page opens in the frame', async () => {
+  for (const abmelden of ['ok', 'fehler']) {
+    const page = await bereiteSeite();
+    await kontoErsetzen(page, [], { abmelden });
+    await page.evaluate(() => { APP.zustand.konto = { angemeldet: true, email: '<b>x</b>@y.de' }; });
+    await page.click('#a-leiste [data-pftab="uebersicht"]');
+    assert.equal((await karteLesen(page)).angemeldet, 'Angemeldet als <b>x</b>@y.de');
+    await page.click('#a-konto-slot button:text-is("Abmelden")');
+    await page.waitForFunction(() => window.__abmeldungen === 1);
+    await page.waitForTimeout(50);
+    const karte = await karteLesen(page);
+    if (abmelden === 'ok') {
+      assert.deepEqual([karte.konto, karte.felder, karte.fuss], [{ angemeldet: false, email: null }, [true, true, false], FUSS_LOKAL]);
+    } else {
+      assert.deepEqual([karte.konto, karte.angemeldet, karte.fuss],
+        [{ angemeldet: true, email: '<b>x</b>@y.de' }, 'Angemeldet als <b>x</b>@y.de', FUSS_SERVER]);
+      await page.click('#a-konto-slot button:text-is("Konto verwalten (Website)")');
+      assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, document.getElementById('a-seite-titel').textContent,
+        new URL(document.getElementById('a-seiten-rahmen').src).pathname]), ['seite', 'Konto', '/konto.html']);
+    }
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  }
+});
+
+test('account card: a login answered while another view is shown is recorded without drawing the portfolio', async () => {
+  const page = await bereiteSeite();
+  await page.evaluate(() => {
+    window.__aufrufe = 0;
+    const echt = SEITEN.portfolio;
+    SEITEN.portfolio = function () { window.__aufrufe += 1; return echt.apply(this, arguments); };
+    window.KONTO = {
+      verfuegbar: true,
+      anmelden: () => new Promise((fertig) => { window.__antwort = fertig; }),
+      abmelden: () => Promise.resolve(true),
+    };
+  });
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  await eingeben(page, { 'a-konto-email': 'a@b.de', 'a-konto-passwort': 'pw' });
+  await anmeldenKlicken(page);
+  await page.click('#a-leiste [data-ansicht="briefing"]');
+  await page.evaluate(() => window.__antwort({}));
+  await page.waitForFunction(() => APP.zustand.konto.angemeldet);
+  assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, window.__aufrufe]), ['briefing', 1]);
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  assert.equal((await karteLesen(page)).angemeldet, 'Angemeldet als a@b.de');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('no account service or one not available: no card, the footnote names the local mode', async () => {
+  for (const konto of ['delete window.KONTO', 'window.KONTO = { verfuegbar: false }']) {
+    const page = await bereiteSeite();
+    await page.evaluate((k) => { new Function(k)(); APP.zustand.konto = { angemeldet: false, email: null }; }, konto);
+    await page.click('#a-leiste [data-pftab="uebersicht"]');
+    assert.equal(await page.evaluate(() => document.getElementById('a-konto-slot').childElementCount), 0);
+    assert.equal((await karteLesen(page)).fuss, FUSS_LOKAL);
+    await page.schliessen();
+  }
+});
+
+// Records clicks on the dashboard's tab buttons and every api-status event.
+function mitschreiben(page) {
+  return page.evaluate(() => {
+    window.__tabKlicks = [];
+    window.__status = [];
+    document.addEventListener('click', (e) => {
+      const b = e.target.closest && e.target.closest('#pf2-tabs [data-tab]');
+      if (b) window.__tabKlicks.push(b.getAttribute('data-tab'));
+    }, true);
+    document.addEventListener('api-status', (e) => window.__status.push({ zeit: performance.now(), detail: e.detail }));
+  });
+}
+
+test('tab wish: written into the page\'s own address without a history entry, the dashboard brought to it', async () => {
+  const page = await bereiteSeite();
+  await mitschreiben(page);
+  const vorher = await page.evaluate(() => ({ laenge: history.length, pfad: location.pathname, base: document.querySelector('base').href }));
+  assert.notEqual(new URL(vorher.base).origin, new URL(page.url()).origin, 'the boot\'s base points elsewhere');
+
+  // First visit: the dashboard starts on the tab of the address, nothing needs a click.
+  await page.click('#a-leiste [data-pftab="dividenden"]');
+  assert.equal(await page.evaluate(() => location.hash), '#dividenden');
+  await page.waitForTimeout(250);
+  assert.deepEqual(await page.evaluate(() => [window.__tabKlicks, document.querySelector('#pf2-tabs .aktiv').getAttribute('data-tab')]),
+    [[], 'dividenden']);
+
+  // Later visits: the dashboard keeps its own tab, so the wished one is clicked after 40 ms.
+  await page.click('#a-leiste [data-pftab="aktivitaeten"]');
+  await page.waitForFunction(() => window.__tabKlicks.length === 1);
+  assert.deepEqual(await page.evaluate(() => [location.hash, location.pathname, history.length, window.__tabKlicks,
+    document.querySelector('#pf2-tabs .aktiv').getAttribute('data-tab')]),
+  ['#aktivitaeten', vorher.pfad, vorher.laenge, ['aktivitaeten'], 'aktivitaeten']);
+
+  // The palette's "Portfolio" wishes the overview tab.
+  await page.evaluate(() => { APP.zustand.pfTabWunsch = 'uebersicht'; APP.ansichtZeigen('portfolio'); });
+  await page.waitForFunction(() => window.__tabKlicks.length === 2);
+  assert.equal(await page.evaluate(() => location.hash), '#uebersicht');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('timers: the tab click only for an existing inactive tab; api-status after 120 ms only with API', async () => {
+  const page = await bereiteSeite();
+  await mitschreiben(page);
+  await page.evaluate(() => {
+    window.__gezeichnet = [];
+    SEITEN.portfolio = () => {
+      window.__gezeichnet.push(performance.now());
+      document.getElementById('pf2-kopf').innerHTML = '<div id="pf2-tabs"><button data-tab="uebersicht" class="aktiv"></button>' +
+        '<button data-tab="analyse"></button></div>';
+    };
+  });
+  // Wished tab missing from the dashboard: no click, no error; API present with both flags false.
+  await page.evaluate(() => { APP.zustand.pfTabWunsch = 'szenarien'; APP.ansichtZeigen('portfolio'); });
+  await page.waitForFunction(() => window.__status.length === 1);
+  const [status] = await page.evaluate(() => window.__status);
+  const [start] = await page.evaluate(() => window.__gezeichnet);
+  assert.deepEqual(status.detail, { live: false, backend: false });
+  assert.ok(status.zeit - start >= 115, `api-status ${status.zeit - start} ms after the dashboard`);
+  assert.deepEqual(await page.evaluate(() => window.__tabKlicks), []);
+
+  // Already active: no click. With flags set they travel as they are at sending time.
+  await page.evaluate(() => { APP.zustand.pfTabWunsch = 'uebersicht'; APP.ansichtZeigen('portfolio'); API.live = true; API.backend = 'ja'; });
+  await page.waitForFunction(() => window.__status.length === 2);
+  assert.deepEqual(await page.evaluate(() => [window.__tabKlicks, window.__status[1].detail]), [[], { live: true, backend: 'ja' }]);
+
+  // Without API no event is sent; an inactive existing tab is clicked.
+  await page.evaluate(() => { delete window.API; APP.zustand.pfTabWunsch = 'analyse'; APP.ansichtZeigen('portfolio'); });
+  await page.waitForFunction(() => window.__tabKlicks.length === 1);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => [window.__tabKlicks, window.__status.length]), [['analyse'], 2]);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('without the dashboard module: the hint in its area and no timers', async () => {
+  const page = await bereiteSeite();
+  await mitschreiben(page);
+  await page.evaluate(() => { delete SEITEN.portfolio; });
+  await page.click('#a-leiste [data-pftab="analyse"]');
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('pf2-kopf').textContent, window.__status.length, location.hash]),
+    ['Portfolio-Module nicht geladen — bitte Verbindung prüfen.', 0, '#analyse']);
+  await page.schliessen();
+});
+
+test('demo website: a login through the account switch draws the server\'s portfolio', async () => {
+  const page = await bereiteSeite({ speicher: { demo_konto: 'anmeldbar' } });
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  assert.match(await page.evaluate(() => document.getElementById('pf2-kopf').textContent), /Noch keine Transaktionen/);
+  await eingeben(page, { 'a-konto-email': 'leser@beispiel.de', 'a-konto-passwort': 'egal' });
+  await anmeldenKlicken(page);
+  await page.waitForFunction(() => APP.zustand.konto.angemeldet);
+  await page.waitForFunction(() => document.querySelectorAll('#pf2-kopf .pf2-tabelle tbody tr').length > 0);
+  assert.equal((await karteLesen(page)).angemeldet, 'Angemeldet als leser@beispiel.de');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});

@@ -1,0 +1,158 @@
+// Signal-Center: grouping after the category order, the severity filter kept
+// across views, the footnote counting all signals, the detail toggle and the
+// page frame that a signal's link opens.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+
+let u;
+before(async () => { u = await umgebungStarten(); });
+after(async () => { await u.schliessen(); });
+beforeEach(() => u.zuruecksetzen());
+
+// Seven signals, two of them "hoch"; one without category, one without
+// severity, two of a category the app does not know and one of another.
+const SIEBEN = [
+  { kategorie: 'watchlist', schwere: 'mittel', titel: 'W1' },
+  { kategorie: 'makro', schwere: 'hoch', titel: 'M1' },
+  { kategorie: 'markt', schwere: 'hoch', titel: 'A1', text: 'Text <b>A1</b>', stand: '2026-02-01', seit: '2026-01-03', link: 'maerkte.html' },
+  { schwere: 'info', titel: 'N1' },
+  { kategorie: 'zeta', titel: 'Z1', link: 'https://example.org/z' },
+  { kategorie: 'markt', schwere: 'mittel', titel: 'A2', link: 'javascript:alert(1)' },
+  { kategorie: 'makro', schwere: 'info', link: 'signale.html' },
+];
+
+async function gebootet(signale) {
+  if (signale) {
+    u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + `\n;DATEN.signale = ${JSON.stringify(signale)};\n` });
+  }
+  const page = await seiteLaden(u);
+  await bereit(page);
+  return page;
+}
+
+function bild(page) {
+  return page.evaluate(() => {
+    const w = document.getElementById('signale-wurzel');
+    const fuss = w.querySelector(':scope > .a-fussnote');
+    return {
+      filter: [...w.querySelectorAll('.a-research-kopf .a-segmente button')].map((b) => (b.classList.contains('aktiv') ? '*' : '') + b.textContent),
+      gruppen: [...w.querySelectorAll('.a-signal-grid > .a-karte')].map((k) => [k.querySelector('.a-karte-titel').textContent,
+        ...[...k.querySelectorAll('.a-sig .a-zeile-name')].map((n) => n.textContent)]),
+      hinweis: w.querySelector(':scope > .a-leer-hinweis') ? w.querySelector(':scope > .a-leer-hinweis').textContent : null,
+      fuss: fuss ? fuss.textContent : null,
+    };
+  });
+}
+
+function filtern(page, label) {
+  return page.evaluate((l) => [...document.querySelectorAll('#signale-wurzel .a-segmente button')].find((b) => b.textContent === l).click(), label);
+}
+
+const FUSS = (n) => `${n} Signale gesamt · Zeile anklicken für Details · Quelle: Tagesexport der Redaktion. Keine Anlageberatung.`;
+
+test('Signal-Center: groups in category order, the filter with its footnote, kept across views', async () => {
+  const page = await gebootet(SIEBEN);
+  await page.evaluate(() => APP.ansichtZeigen('signale'));
+  const kopf = await page.evaluate(() => {
+    const k = document.querySelector('#signale-wurzel > .a-research-kopf');
+    const web = k.querySelector('.a-research-aktionen > .a-knopf');
+    return [k.querySelector('.a-research-hinweis').textContent, web.textContent, web.getAttribute('data-seite-embed'), web.getAttribute('data-titel'),
+      web === k.querySelector('.a-research-aktionen').lastElementChild];
+  });
+  assert.deepEqual(kopf, ['Regelbasierte Beobachtungen aus dem Tagesexport, nach Kategorie gruppiert.', 'Im Web öffnen', 'signale.html', 'Signale', true]);
+
+  const faelle = [
+    ['Alle', ['*Alle', 'Hoch', 'Mittel', 'Info'], [['Markt & Makro · 3', 'A1', 'A2', 'N1'], ['Watchlist · 1', 'W1'], ['makro · 2', 'M1', ''], ['zeta · 1', 'Z1']]],
+    ['Hoch', ['Alle', '*Hoch', 'Mittel', 'Info'], [['Markt & Makro · 1', 'A1'], ['makro · 1', 'M1']]],
+    ['Mittel', ['Alle', 'Hoch', '*Mittel', 'Info'], [['Markt & Makro · 1', 'A2'], ['Watchlist · 1', 'W1']]],
+    // Z1 has no severity: it shows only under "Alle".
+    ['Info', ['Alle', 'Hoch', 'Mittel', '*Info'], [['Markt & Makro · 1', 'N1'], ['makro · 1', '']]],
+  ];
+  for (const [label, filter, gruppen] of faelle) {
+    if (label !== 'Alle') await filtern(page, label);
+    assert.deepEqual(await bild(page), { filter, gruppen, hinweis: null, fuss: FUSS(7) }, label);
+  }
+  await page.evaluate(() => { APP.ansichtZeigen('thesen'); APP.ansichtZeigen('signale'); });
+  assert.deepEqual((await bild(page)).filter, ['Alle', 'Hoch', 'Mittel', '*Info']);
+
+  // No hit for the filter: the hint under the head, no grid and no footnote.
+  await page.evaluate(() => { DATEN.signale = DATEN.signale.filter((s) => s.schwere !== 'info'); APP.neuRendern('feed'); });
+  assert.deepEqual(await bild(page), { filter: ['Alle', 'Hoch', 'Mittel', '*Info'], gruppen: [], hinweis: 'Keine Signale in dieser Auswahl.', fuss: null });
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#signale-wurzel .a-signal-grid').length), 0);
+  await page.schliessen();
+});
+
+test('Signal-Center without signals, and the demo export whose signals lack category and severity', async () => {
+  let page = await gebootet([]);
+  await page.evaluate(() => APP.ansichtZeigen('signale'));
+  assert.deepEqual(await bild(page), { filter: ['*Alle', 'Hoch', 'Mittel', 'Info'], gruppen: [], hinweis: 'Keine Signale in dieser Auswahl.', fuss: null });
+  await page.schliessen();
+
+  u.zuruecksetzen();
+  page = await gebootet();
+  await page.evaluate(() => APP.ansichtZeigen('signale'));
+  const demo = await bild(page);
+  assert.deepEqual(demo.gruppen.map((g) => g[0]), ['Markt & Makro · 3', 'Sektoren · 1', 'Thesen · 1', 'Termine · 1', 'Watchlist · 2', 'Hot Stocks · 1', 'makro · 1']);
+  assert.equal(demo.gruppen[0][3], 'Renditen zehnjähriger Bundesanleihen steigen');
+  assert.equal(demo.fuss, FUSS(10));
+  await page.schliessen();
+});
+
+test('Signal-Center: detail line, toggle on click, the link opens only the page frame', async () => {
+  const page = await gebootet(SIEBEN);
+  await page.evaluate(() => APP.ansichtZeigen('signale'));
+  const details = await page.evaluate(() => [...document.querySelectorAll('#signale-wurzel .a-sig')].map((s) => {
+    const innen = s.querySelector('.a-sig-detail > div > .a-sig-detail-innen');
+    const web = innen.querySelector('.a-knopf');
+    return [s.querySelector('.a-zeile-name').textContent, innen.firstElementChild.textContent,
+      web ? [web.textContent, web.className, web.getAttribute('data-seite-embed'), web.getAttribute('data-titel')] : null];
+  }));
+  assert.deepEqual(details, [
+    ['A1', 'Stand 01.02.2026 · seit 03.01.2026 · Schwere: hoch', ['Im Web öffnen', 'a-knopf zart klein', 'maerkte.html', 'A1']],
+    ['A2', 'Schwere: mittel', ['Im Web öffnen', 'a-knopf zart klein', 'javascript:alert(1)', 'A2']],
+    ['N1', 'Schwere: info', null],
+    ['W1', 'Schwere: mittel', null],
+    ['M1', 'Schwere: hoch', null],
+    ['', 'Schwere: info', ['Im Web öffnen', 'a-knopf zart klein', 'signale.html', 'Signal']],
+    ['Z1', 'Schwere: info', ['Im Web öffnen', 'a-knopf zart klein', 'https://example.org/z', 'Z1']],
+  ]);
+  // Texts from the export stay text.
+  assert.equal(await page.evaluate(() => document.querySelector('#signale-wurzel .a-sig .a-zeile-sub').innerHTML), 'Text &lt;b&gt;A1&lt;/b&gt;');
+
+  const offen = () => page.evaluate(() => [...document.querySelectorAll('#signale-wurzel .a-sig')].map((s) => s.classList.contains('offen')));
+  await page.click('#signale-wurzel .a-sig >> nth=0');
+  await page.click('#signale-wurzel .a-sig >> nth=2');
+  assert.deepEqual(await offen(page), [true, false, true, false, false, false, false]);
+  await page.waitForTimeout(450);
+  assert.ok(await page.evaluate(() => document.querySelector('#signale-wurzel .a-sig.offen .a-sig-detail').offsetHeight > 10));
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#signale-wurzel .a-sig')[1].querySelector('.a-sig-detail').offsetHeight), 0);
+  await page.click('#signale-wurzel .a-sig >> nth=2');
+  assert.deepEqual(await offen(page), [true, false, false, false, false, false, false]);
+
+  // The link button: no toggle, the shell opens the page frame; the main frame stays on the app.
+  const start = page.url();
+  for (const [nr, src] of [[0, `${u.web.url}/maerkte.html`], [1, `${u.web.url}/javascript:alert(1)`], [6, 'https://example.org/z']]) {
+    await page.evaluate(() => APP.ansichtZeigen('signale'));
+    await page.evaluate((i) => document.querySelectorAll('#signale-wurzel .a-sig')[i].querySelector('[data-seite-embed]').click(), nr);
+    assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, document.getElementById('a-seiten-rahmen').getAttribute('src'), APP.zustand.zurueckZiel]),
+      ['seite', src, 'signale']);
+    assert.equal(await page.evaluate((i) => document.querySelectorAll('#signale-wurzel .a-sig')[i].classList.contains('offen'), nr), false);
+  }
+  assert.equal(page.url(), start);
+  await page.schliessen();
+});
+
+test('Signal-Center: entry animation only at the first build that reaches the grid', async () => {
+  const page = await gebootet([]);
+  const r = await page.evaluate(() => {
+    APP.ansichtZeigen('signale');
+    DATEN.signale = [{ kategorie: 'markt', schwere: 'info', titel: 'S' }];
+    APP.ansichtZeigen('signale');
+    const erst = document.querySelector('#signale-wurzel .a-signal-grid').classList.contains('a-stagger');
+    APP.ansichtZeigen('signale');
+    return [erst, document.querySelector('#signale-wurzel .a-signal-grid').classList.contains('a-stagger')];
+  });
+  assert.deepEqual(r, [true, false]);
+  await page.schliessen();
+});
