@@ -19,6 +19,7 @@ Status auf_eigenem_thread(const std::function<void()>& arbeit) {
         e = pthread_create(
             &thread, &attr,
             [](void* p) -> void* {
+                pthread_setname_np(pthread_self(), kStapelThreadName);
                 (*static_cast<const std::function<void()>*>(p))();
                 return nullptr;
             },

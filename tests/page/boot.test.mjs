@@ -107,8 +107,8 @@ for (const fall of FATAL) {
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.a-nav-punkt.aktiv')].map((b) => b.dataset.ansicht)), ['uebersicht']);
     assert.equal(await page.evaluate(() => APP.bereit), false);
     if (fall.detail === 'konfig.js nicht erreichbar') {
-      // Lazy logos of the previous test's overview may still arrive after the reset.
-      assert.deepEqual(u.web.pfade().filter((p) => p !== '/assets/logo_offiziell.svg' && !p.startsWith('/assets/logos/')), ['/konfig.js']);
+      // Logos are no boot step; a closed page of an earlier test may still have had one on its way.
+      assert.deepEqual(u.web.pfade().filter((p) => !p.startsWith('/assets/logo')), ['/konfig.js']);
     }
     await page.schliessen();
   });
