@@ -418,21 +418,14 @@
 
   // Read once per page life; an unknown stored key is kept as it is and marks no button.
   let ausgabenFilter = (function () {
-    try {
-      const wert = window.localStorage.getItem('qv_filter');
-      return wert === null || wert === '' ? 'alle' : wert;
-    } catch (e) {
-      return 'alle';
-    }
+    const wert = APP.speicherLesen('qv_filter');
+    return wert === null || wert === '' ? 'alle' : wert;
   })();
 
   function ausgabenFilterSetzen(schluessel) {
     ausgabenFilter = schluessel;
-    try {
-      window.localStorage.setItem('qv_filter', schluessel);
-    } catch (e) {
-      // The choice then lasts only for this page life.
-    }
+    // Without storage the choice lasts only for this page life.
+    APP.speicherSchreiben('qv_filter', schluessel);
   }
 
   function filterLeiste(neuZeichnen) {
@@ -502,21 +495,9 @@
     'BTC-USD': 'Bitcoin',
   });
 
-  function speicherLesen(schluessel) {
-    try {
-      return window.localStorage.getItem(schluessel);
-    } catch (e) {
-      return null;
-    }
-  }
-
-  function speicherSchreiben(schluessel, wert) {
-    try {
-      window.localStorage.setItem(schluessel, wert);
-    } catch (e) {
-      // Without storage the choice holds until the page is loaded again.
-    }
-  }
+  // Without storage a choice holds until the page is loaded again.
+  const speicherLesen = APP.speicherLesen;
+  const speicherSchreiben = APP.speicherSchreiben;
 
   let chartSymbol = (function () {
     const gespeichert = speicherLesen('qv_chart_symbol');

@@ -106,6 +106,9 @@
     bereit: false, // true once the boot has completed, never reset
     zustand: zustand, // the UI state record above
     ansichten: {}, // view name -> render function (optional reason "feed", "waehrung", "thema")
+    // guarded web storage: a failed read is an absent key, a failed write is ignored
+    speicherLesen: speicherLesen,
+    speicherSchreiben: speicherSchreiben,
     // display helpers
     el: el,
     heuteIso: heuteIso,
