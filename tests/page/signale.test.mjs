@@ -156,3 +156,52 @@ test('Signal-Center: Eingangsanimation nur beim ersten Aufbau, der das Raster er
   assert.deepEqual(r, [true, false]);
   await page.schliessen();
 });
+
+// Long lists are laid out only where they are seen; what the user sees must not differ from a full layout.
+test('Hunderte Signale: gesehene Zeilen in voller Höhe, die aufgeklappte Liste der Übersicht ganz, der Hof eines „hoch“-Punkts ungeschnitten', async () => {
+  const viele = Array.from({ length: 300 }, (_, i) => ({
+    kategorie: 'markt', schwere: i % 3 === 0 ? 'hoch' : 'info', titel: `S${i}`,
+    text: i % 7 === 0 ? 'Ein längerer Text, der in der schmalen Spalte über mehrere Zeilen umbricht. '.repeat(3) : 'kurz',
+  }));
+  const page = await gebootet(viele);
+
+  const uebersicht = await page.evaluate(async () => {
+    const knopf = [...document.querySelectorAll('#uebersicht-wurzel .a-klapp-knopf')].find((b) => b.textContent.includes('Signale anzeigen'));
+    const bereich = knopf.parentNode;
+    const huelle = bereich.querySelector('.a-klapp-inhalt');
+    const zu = huelle.getBoundingClientRect().height;
+    knopf.click();
+    await new Promise((r) => setTimeout(r, 700));
+    const liste = huelle.firstElementChild.firstElementChild;
+    liste.lastElementChild.scrollIntoView();
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const summe = [...liste.children].reduce((s, z) => s + z.getBoundingClientRect().height, 0);
+    return { zu, offen: huelle.getBoundingClientRect().height, liste: liste.getBoundingClientRect().height, summe, zeilen: liste.children.length };
+  });
+  assert.equal(uebersicht.zu, 0);
+  assert.equal(uebersicht.zeilen, 296);
+  assert.ok(Math.abs(uebersicht.offen - uebersicht.liste) < 1, JSON.stringify(uebersicht));
+  assert.ok(Math.abs(uebersicht.liste - uebersicht.summe) < 1, JSON.stringify(uebersicht));
+
+  await page.evaluate(() => APP.ansichtZeigen('signale'));
+  const center = await page.evaluate(async () => {
+    const zeilen = [...document.querySelectorAll('#signale-wurzel .a-sig')];
+    const messen = (z) => z.querySelector('.a-zeile').getBoundingClientRect().height;
+    const ergebnis = [];
+    for (const i of [0, 7, 147, 294]) {
+      zeilen[i].scrollIntoView({ block: 'center' });
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      const punkt = zeilen[i].querySelector('.a-signal-punkt');
+      const stil = getComputedStyle(zeilen[i]);
+      ergebnis.push({ i, zeile: zeilen[i].getBoundingClientRect().height, inhalt: messen(zeilen[i]),
+        hofRaum: punkt.getBoundingClientRect().left - zeilen[i].getBoundingClientRect().left + parseFloat(stil.overflowClipMargin || '0') });
+    }
+    return ergebnis;
+  });
+  for (const z of center) {
+    // The row is as tall as its content (plus its closed detail): a placeholder height would show as a gap or an overlap.
+    assert.ok(Math.abs(z.zeile - z.inhalt) < 2, JSON.stringify(z));
+    // The 3 px halo around the dot stays inside what the row may paint.
+    assert.ok(z.hofRaum >= 3, JSON.stringify(z));
+  }
+});
