@@ -49,7 +49,7 @@ TEST(AutostartRegel, AlleSechsFaelle) {
     }
 }
 
-TEST(AutostartRegel, FehlschlagGibtDenTextDerFacilityZurueck) {
+TEST(AutostartRegel, FehlschlagGibtDenTextDesAutostartsZurueck) {
     for (bool wunsch : {true, false}) {
         FakeAutostart a;
         a.antwort = !wunsch;

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BasisWahlTest : public ::testing::Test {
+class BasisWaehlenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wurzel = fs::temp_directory_path() /
@@ -25,7 +25,7 @@ protected:
     fs::path wurzel;
 };
 
-TEST_F(BasisWahlTest, LocalModeOnlyForExactLokalAndAnExistingFolder) {
+TEST_F(BasisWaehlenTest, LokalerModusNurBeiGenauLokalUndVorhandenemOrdner) {
     const struct {
         const char* quelle;
         std::string ordner;
@@ -61,7 +61,7 @@ TEST_F(BasisWahlTest, LocalModeOnlyForExactLokalAndAnExistingFolder) {
     }
 }
 
-TEST_F(BasisWahlTest, LocalBaseUsesThePortNotBasisUrl) {
+TEST_F(BasisWaehlenTest, LokaleBasisNimmtDenPortNichtBasisUrl) {
     qv::AppKonfig k = qv::konfig_standard();
     k.quelle = "lokal";
     k.lokal_ordner = (wurzel / "website").string();
@@ -71,7 +71,7 @@ TEST_F(BasisWahlTest, LocalBaseUsesThePortNotBasisUrl) {
     EXPECT_EQ(qv::basis_waehlen(k).basis, "http://127.0.0.1:65535");
 }
 
-TEST(Basis, OnlyTrailingSlashesAreRemoved) {
+TEST(OhneSchraegstriche, NurSchraegstricheAmEndeFallenWeg) {
     const struct {
         const char* url;
         const char* basis;
@@ -86,7 +86,7 @@ TEST(Basis, OnlyTrailingSlashesAreRemoved) {
     for (const auto& f : faelle) EXPECT_EQ(qv::ohne_schraegstriche(f.url), f.basis) << f.url;
 }
 
-TEST(InitSkript, BaseIsAJsonStringLiteral) {
+TEST(InitSkript, BasisIstEinJsonTextliteral) {
     const struct {
         std::string basis;
         std::string skript;
@@ -104,7 +104,7 @@ TEST(InitSkript, BaseIsAJsonStringLiteral) {
     for (const auto& f : faelle) EXPECT_EQ(qv::init_skript(f.basis), f.skript) << f.basis;
 }
 
-TEST(SchliessenZumTray, OnlyExactBeendenEnds) {
+TEST(SchliessenZumTray, NurGenauBeendenBeendet) {
     const struct {
         const char* wert;
         bool tray;

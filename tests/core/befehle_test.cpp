@@ -79,7 +79,7 @@ protected:
 
 std::string standard_kompakt() { return qv::konfig_kompakt(qv::konfig_standard()); }
 
-TEST_F(BefehleTest, KonfigLesenAnswersTheFileOrTheDefaults) {
+TEST_F(BefehleTest, KonfigLesenAntwortetMitDateiOderStandardwerten) {
     // Missing: the loader creates the file and the defaults are answered.
     auto a = rufe("konfig_lesen");
     EXPECT_EQ(a.art, Art::wert);
@@ -105,7 +105,7 @@ TEST_F(BefehleTest, KonfigLesenAnswersTheFileOrTheDefaults) {
     EXPECT_EQ(umgebung.zeilen.str().rfind("app_konfig.json fehlerhaft (", 0), 0u) << umgebung.zeilen.str();
 }
 
-TEST_F(BefehleTest, KonfigSchreibenWritesTheRecordThenAppliesAutostart) {
+TEST_F(BefehleTest, KonfigSchreibenSchreibtDenSatzUndSchaltetDannAutostart) {
     const struct {
         const char* argumente;
         bool autostart;
@@ -133,7 +133,7 @@ TEST_F(BefehleTest, KonfigSchreibenWritesTheRecordThenAppliesAutostart) {
 
 // A settings file that is a link to a file elsewhere (kept in a synced folder, say) keeps being
 // that link, and the file behind it keeps its private mode.
-TEST_F(BefehleTest, KonfigSchreibenWritesThroughALinkAndKeepsTheMode) {
+TEST_F(BefehleTest, KonfigSchreibenSchreibtDurchEinenLinkUndBehaeltDieRechte) {
     fs::create_directories(*umgebung.ordner);
     fs::create_directories(wurzel / "sync");
     const fs::path echt = wurzel / "sync" / "quorvalent.json";
@@ -152,7 +152,7 @@ TEST_F(BefehleTest, KonfigSchreibenWritesThroughALinkAndKeepsTheMode) {
     EXPECT_EQ(rufe("konfig_lesen").text, qv::konfig_kompakt(erwartet));
 }
 
-TEST_F(BefehleTest, KonfigSchreibenRefusesInvalidArgumentsAndTouchesNothing) {
+TEST_F(BefehleTest, KonfigSchreibenLehntUngueltigeArgumenteAbUndAendertNichts) {
     const std::string prefix = "Ung\u00fcltiges Argument \u201eneu\u201c f\u00fcr konfig_schreiben: ";
     const struct {
         const char* argumente;
@@ -188,7 +188,7 @@ TEST_F(BefehleTest, KonfigSchreibenRefusesInvalidArgumentsAndTouchesNothing) {
               std::string::npos);
 }
 
-TEST_F(BefehleTest, KonfigSchreibenPassesFailuresThrough) {
+TEST_F(BefehleTest, KonfigSchreibenGibtFehlschlaegeWeiter) {
     // No configuration folder.
     umgebung.ordner.reset();
     auto a = rufe("konfig_schreiben", R"({"neu":{"autostart":true}})");
@@ -216,7 +216,7 @@ TEST_F(BefehleTest, KonfigSchreibenPassesFailuresThrough) {
     EXPECT_TRUE(umgebung.zeilen.str().empty());
 }
 
-TEST_F(BefehleTest, AutostartRuleDecidesWhatASaveSwitches) {
+TEST_F(BefehleTest, AutostartRegelEntscheidetWasEinSpeichernSchaltet) {
     const struct {
         std::optional<bool> antwort;
         bool gewuenscht;
@@ -235,7 +235,7 @@ TEST_F(BefehleTest, AutostartRuleDecidesWhatASaveSwitches) {
     }
 }
 
-TEST_F(BefehleTest, RestartNeverAnswersAndOtherNamesAreNotOurs) {
+TEST_F(BefehleTest, NeustartAntwortetNieUndFremdeNamenSindNichtUnsere) {
     auto a = rufe("app_neustarten", "kein json");
     EXPECT_EQ(a.art, Art::keine);
     EXPECT_EQ(umgebung.neustarts, 1);
@@ -247,7 +247,7 @@ TEST_F(BefehleTest, RestartNeverAnswersAndOtherNamesAreNotOurs) {
     EXPECT_FALSE(fs::exists(*umgebung.ordner));
 }
 
-TEST_F(BefehleTest, PageCallsPassTheOriginAndPermissionChecks) {
+TEST_F(BefehleTest, SeitenaufrufeDurchlaufenHerkunftsUndErlaubnispruefung) {
     int gefragt = 0;
     const qv::ErlaubnisPruefung erlaubnis = [&](std::string_view familie, std::string_view befehl,
                                                 std::string_view fenster) {

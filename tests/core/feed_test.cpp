@@ -12,7 +12,7 @@ std::string verschachtelt(int tiefe) {
     return "{\"x\":" + std::string(tiefe - 1, '[') + std::string(tiefe - 1, ']') + ",\"neuestes\":null}";
 }
 
-TEST(FeedLesen, DocumentTable) {
+TEST(FeedLesen, NimmtGueltigeDokumenteUndLehntFehlerhafteAb) {
     const FeedEintrag daily{"daily", "a.html", std::nullopt, std::nullopt};
     const struct {
         std::string text;
@@ -71,7 +71,7 @@ TEST(FeedLesen, DocumentTable) {
     }
 }
 
-TEST(FeedLesen, ErrorTextsNameTheExpectedRecord) {
+TEST(FeedLesen, FehlertexteNennenDenErwartetenSatz) {
     EXPECT_NE(qv::feed_lesen("7").fehler().find("struct Feed"), std::string::npos);
     EXPECT_NE(qv::feed_lesen("[]").fehler().find("struct Feed with 1 element"), std::string::npos);
     EXPECT_NE(qv::feed_lesen("{\"neuestes\":[\"a\"]}").fehler().find("struct FeedEintrag with 4 elements"),
@@ -80,7 +80,7 @@ TEST(FeedLesen, ErrorTextsNameTheExpectedRecord) {
     EXPECT_NE(qv::app_status_lesen("[]").fehler().find("struct AppStatus with 1 element"), std::string::npos);
 }
 
-TEST(AppStatus, ReadTable) {
+TEST(AppStatus, LiestNurGueltigeStatusdateien) {
     const struct {
         std::string text;
         bool ok;
@@ -110,7 +110,7 @@ TEST(AppStatus, ReadTable) {
     }
 }
 
-TEST(AppStatus, WrittenBytesAndRoundTrip) {
+TEST(AppStatus, SchreibtGenaueBytesUndLiestSieZurueck) {
     EXPECT_EQ(qv::app_status_text("2026-03-01-daily.html"), "{\n  \"letzte_datei\": \"2026-03-01-daily.html\"\n}");
     const struct {
         std::string datei;
@@ -132,7 +132,7 @@ TEST(AppStatus, WrittenBytesAndRoundTrip) {
     }
 }
 
-TEST(Ankuendigung, TitleByEdition) {
+TEST(Ankuendigung, TitelNachEdition) {
     const std::pair<const char*, const char*> faelle[] = {
         {"daily", "Neues Daily Briefing"}, {"weekly", "Neues Weekly"}, {"hotstocks", "Neue Hot Stocks"},
         {"Daily", "Neues Briefing"},       {"", "Neues Briefing"},     {"monthly", "Neues Briefing"},
@@ -140,7 +140,7 @@ TEST(Ankuendigung, TitleByEdition) {
     for (const auto& [edition, titel] : faelle) EXPECT_EQ(qv::ankuendigung_titel(edition), titel) << edition;
 }
 
-TEST(Ankuendigung, BodyFallsBackInOrder) {
+TEST(Ankuendigung, TextFaelltDerReiheNachZurueck) {
     using O = std::optional<std::string>;
     const struct {
         O schlagzeile, datum_text;
@@ -156,7 +156,7 @@ TEST(Ankuendigung, BodyFallsBackInOrder) {
         EXPECT_EQ(qv::ankuendigung_text(FeedEintrag{"daily", "a", f.schlagzeile, f.datum_text}), f.text);
 }
 
-TEST(Ankuendigung, BodyIsEscapedForMarkup) {
+TEST(Ankuendigung, TextWirdFuerMarkupMaskiert) {
     EXPECT_EQ(qv::fuer_markup("Zinsen <fallen> & \"Öl\" steigt's"),
               "Zinsen &lt;fallen&gt; &amp; &quot;Öl&quot; steigt&apos;s");
     EXPECT_EQ(qv::fuer_markup("&amp;"), "&amp;amp;");

@@ -54,7 +54,7 @@ std::string lesen(const fs::path& p) { return qv::test::datei_inhalt(p).value_or
 
 // ---- One fetch against a scripted server --------------------------------------------------
 
-TEST(FeedAbrufen, EtagIsStoredSentBackAndReplaced) {
+TEST(FeedAbrufen, EtagWirdGespeichertZurueckgesandtUndErsetzt) {
     const std::vector<std::string> antworten = {
         testnetz::antwort(200, "OK", {"ETag: W/\"v1\""}, "{}"),
         testnetz::antwort(304, "Not Modified", {"ETag: \"anders\""}, ""),
@@ -89,7 +89,7 @@ TEST(FeedAbrufen, EtagIsStoredSentBackAndReplaced) {
     }
 }
 
-TEST(FeedAbrufen, StatusTextsAndEtagKept) {
+TEST(FeedAbrufen, FehlerstatusGibtSeinenTextUndBehaeltDenEtag) {
     const struct {
         int status;
         const char* grund;
@@ -116,7 +116,7 @@ TEST(FeedAbrufen, StatusTextsAndEtagKept) {
     }
 }
 
-TEST(FeedAbrufen, BrokenBodyKeepsTheNewEtag) {
+TEST(FeedAbrufen, KaputterRumpfBehaeltDenNeuenEtag) {
     const std::vector<std::string> antworten = {
         testnetz::antwort(200, "OK", {"ETag: \"v2\""}, "{\"neuestes\":"),
         // Announced 100 bytes, sent 2, then closed.
@@ -133,7 +133,7 @@ TEST(FeedAbrufen, BrokenBodyKeepsTheNewEtag) {
     }
 }
 
-TEST(FeedAbrufen, RedirectsUpToTen) {
+TEST(FeedAbrufen, FolgtBisZuZehnUmleitungen) {
     // /r<n> redirects to /r<n+1> until /r<ziel>, which answers the feed.
     for (const int umleitungen : {10, 11}) {
         SkriptServer server([&](int n, const std::string&, int s) {
@@ -156,7 +156,7 @@ TEST(FeedAbrufen, RedirectsUpToTen) {
     }
 }
 
-TEST(FeedAbrufen, UnreachableServerGivesTheClientText) {
+TEST(FeedAbrufen, UnerreichbarerServerGibtDenKlienttext) {
     std::uint16_t frei;
     {
         testnetz::Lauscher l;
@@ -170,7 +170,7 @@ TEST(FeedAbrufen, UnreachableServerGivesTheClientText) {
     EXPECT_EQ(etag, "\"x\"");
 }
 
-TEST(FeedAbrufen, ClientWaitsTenSecondsInTotalAndFollowsTenRedirects) {
+TEST(FeedAbrufen, KlientWartetInsgesamtZehnSekundenUndFolgtZehnUmleitungen) {
     const qv::HttpOptionen o = qv::feed_klient_optionen();
     EXPECT_EQ(o.gesamt_timeout, std::chrono::seconds(10));
     EXPECT_EQ(o.max_umleitungen, 10);
@@ -218,8 +218,8 @@ void langsamer_server(bool tropft) {
     EXPECT_LT(dauer, kKurzerTimeout + std::chrono::seconds(4));
 }
 
-TEST(FeedAbrufen, DrippingBodyEndsAfterTheTotalTimeout) { langsamer_server(true); }
-TEST(FeedAbrufen, SilentServerEndsAfterTheTotalTimeout) { langsamer_server(false); }
+TEST(FeedAbrufen, TropfenderRumpfEndetNachDemGesamtTimeout) { langsamer_server(true); }
+TEST(FeedAbrufen, StummerServerEndetNachDemGesamtTimeout) { langsamer_server(false); }
 
 // ---- Cycles: announcing and the status file -----------------------------------------------
 
@@ -275,7 +275,7 @@ protected:
 
 constexpr const char* kStatusDaily = "{\n  \"letzte_datei\": \"2026-03-01-daily.html\"\n}";
 
-TEST_F(FeedZyklusTest, FirstStartAnnouncesOnceAndCreatesTheFile) {
+TEST_F(FeedZyklusTest, ErsterStartKuendigtEinmalAnUndLegtDieDateiAn) {
     zyklus();
     ASSERT_EQ(benachrichtiger_.notizen.size(), 1u);
     EXPECT_EQ(benachrichtiger_.notizen[0].titel, "Neues Daily Briefing");
@@ -289,14 +289,14 @@ TEST_F(FeedZyklusTest, FirstStartAnnouncesOnceAndCreatesTheFile) {
     EXPECT_EQ(fehler_.str(), "");
 }
 
-TEST_F(FeedZyklusTest, EqualStatusIsNeitherAnnouncedNorRewritten) {
+TEST_F(FeedZyklusTest, GleicherStatusWirdWederAngekuendigtNochNeuGeschrieben) {
     status_schreiben("[\"2026-03-01-daily.html\"]");
     zyklus();
     EXPECT_TRUE(benachrichtiger_.notizen.empty());
     EXPECT_EQ(lesen(pfad_), "[\"2026-03-01-daily.html\"]");
 }
 
-TEST_F(FeedZyklusTest, UnusableStatusFilesCountAsNothingAnnounced) {
+TEST_F(FeedZyklusTest, UnbrauchbareStatusdateienGeltenAlsNichtsAngekuendigt) {
     const std::string faelle[] = {"{}",
                                   "{\"letzte_datei\": null}",
                                   "",
@@ -317,7 +317,7 @@ TEST_F(FeedZyklusTest, UnusableStatusFilesCountAsNothingAnnounced) {
 
 // Only a regular file is read: a named pipe in its place would hold the watcher for good. The
 // write then puts a real status file there.
-TEST_F(FeedZyklusTest, StatusThatIsNoRegularFileCountsAsNothingAnnounced) {
+TEST_F(FeedZyklusTest, NichtRegulaereStatusdateiGiltAlsNichtsAngekuendigt) {
     fs::create_directories(pfad_.parent_path());
     ASSERT_EQ(::mkfifo(pfad_.c_str(), 0600), 0);
     auto lauf = std::async(std::launch::async, [this] { zyklus(); });
@@ -341,7 +341,7 @@ TEST_F(FeedZyklusTest, StatusThatIsNoRegularFileCountsAsNothingAnnounced) {
 }
 
 // What a write killed halfway left beside the status file goes at the next read.
-TEST_F(FeedZyklusTest, StaleTemporaryStatusFilesAreRemoved) {
+TEST_F(FeedZyklusTest, VerwaisteTempStatusdateienWerdenEntfernt) {
     const pid_t kind = ::fork();
     if (kind == 0) ::_exit(0);
     ::waitpid(kind, nullptr, 0);
@@ -354,7 +354,7 @@ TEST_F(FeedZyklusTest, StaleTemporaryStatusFilesAreRemoved) {
     EXPECT_EQ(lesen(pfad_), kStatusDaily);
 }
 
-TEST_F(FeedZyklusTest, DateiWithEscapesIsAnnouncedOnce) {
+TEST_F(FeedZyklusTest, DateiMitEscapesWirdEinmalAngekuendigt) {
     feed("{\"neuestes\":{\"edition\":\"weekly\",\"datei\":\"a\\\"b\\\\c\\nd\",\"datum_text\":\"1. März\"}}");
     zyklus();
     zyklus();
@@ -364,7 +364,7 @@ TEST_F(FeedZyklusTest, DateiWithEscapesIsAnnouncedOnce) {
     EXPECT_EQ(lesen(pfad_), "{\n  \"letzte_datei\": \"a\\\"b\\\\c\\nd\"\n}");
 }
 
-TEST_F(FeedZyklusTest, NotificationFailureStillWritesTheFile) {
+TEST_F(FeedZyklusTest, BenachrichtigungsfehlerSchreibtDieDateiTrotzdem) {
     benachrichtiger_.fehler = "org.freedesktop.DBus.Error.ServiceUnknown";
     zyklus();
     zyklus();
@@ -373,7 +373,7 @@ TEST_F(FeedZyklusTest, NotificationFailureStillWritesTheFile) {
     EXPECT_EQ(lesen(pfad_), kStatusDaily);
 }
 
-TEST_F(FeedZyklusTest, UnwritableStatusAnnouncesAtEveryFullFetch) {
+TEST_F(FeedZyklusTest, NichtSchreibbarerStatusKuendigtBeiJedemVollenAbrufAn) {
     // No configuration folder at all, then a status path whose folder is a plain file.
     pfad_da_ = false;
     zyklus();
@@ -396,7 +396,7 @@ TEST_F(FeedZyklusTest, UnwritableStatusAnnouncesAtEveryFullFetch) {
     EXPECT_EQ(pfad_abfragen_, abfragen);
 }
 
-TEST_F(FeedZyklusTest, NoEntryLeavesTheStatusAlone) {
+TEST_F(FeedZyklusTest, OhneEintragBleibtDerStatusUnberuehrt) {
     for (const char* text : {"{}", "{\"neuestes\":null,\"eintraege\":[{\"edition\":\"daily\",\"datei\":\"x\"}]}",
                              "{\"Neuestes\":{\"edition\":\"daily\",\"datei\":\"x\"}}"}) {
         feed(text);
@@ -408,7 +408,7 @@ TEST_F(FeedZyklusTest, NoEntryLeavesTheStatusAlone) {
     EXPECT_EQ(fehler_.str(), "");
 }
 
-TEST_F(FeedZyklusTest, RefusedDocumentsGiveTheDecodeLine) {
+TEST_F(FeedZyklusTest, AbgelehnteDokumenteGebenDieDekodierzeile) {
     for (const char* text : {"{\"neuestes\":{\"edition\":\"daily\"}}", "{\"neuestes\":{\"edition\":1,\"datei\":\"x\"}}",
                              "{\"neuestes\":null,\"neuestes\":null}", "[]", "\xEF\xBB\xBF{}", ""}) {
         feed(text);
@@ -421,7 +421,7 @@ TEST_F(FeedZyklusTest, RefusedDocumentsGiveTheDecodeLine) {
     EXPECT_EQ(pfad_abfragen_, 0);
 }
 
-TEST_F(FeedZyklusTest, MalformedVersionIsReportedOnceWhileItIsNotModified) {
+TEST_F(FeedZyklusTest, FehlerhafteFassungWirdEinmalGemeldetSolangeSieUnveraendertBleibt) {
     feed("{\"neuestes\":", {"ETag: \"kaputt\""}, true);
     zyklus();
     zyklus();
@@ -429,7 +429,7 @@ TEST_F(FeedZyklusTest, MalformedVersionIsReportedOnceWhileItIsNotModified) {
     EXPECT_EQ(fehler_.str(), "Feed-Abruf: error decoding response body\n");
 }
 
-TEST_F(FeedZyklusTest, ServerErrorsGiveTheirLine) {
+TEST_F(FeedZyklusTest, ServerfehlerGebenIhreZeile) {
     server_ = std::make_unique<SkriptServer>([](int, const std::string&, int s) {
         testnetz::alles_senden(s, testnetz::antwort(503, "Service Unavailable", {}, ""));
     });
@@ -440,7 +440,7 @@ TEST_F(FeedZyklusTest, ServerErrorsGiveTheirLine) {
 
 // ---- The watcher's loop and its wait ------------------------------------------------------
 
-TEST(FeedUeberwachen, WaitIsClampedAndFollowsEachCycle) {
+TEST(FeedUeberwachen, WartezeitIstBegrenztUndFolgtJedemZyklus) {
     std::atomic<int> abrufe{0};
     SkriptServer server([&](int, const std::string&, int s) {
         ++abrufe;

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Fensterzustand, RoundTripKeepsOtherWindows) {
+TEST(Fensterzustand, RundreiseBehaeltAndereFenster) {
     const qv::FensterZustand z{1200, 800, -30, 40, true, false, true, false};
     const auto text = qv::fensterzustand_schreiben(R"({"anderes":{"width":1}})", "haupt", z);
     const auto gelesen = qv::fensterzustand_lesen(text, "haupt");
@@ -22,7 +22,7 @@ TEST(Fensterzustand, RoundTripKeepsOtherWindows) {
     EXPECT_TRUE(qv::fensterzustand_lesen(qv::fensterzustand_schreiben("{kaputt", "haupt", z), "haupt"));
 }
 
-TEST(Fensterzustand, DamagedEntriesGiveNothing) {
+TEST(Fensterzustand, BeschaedigteEintraegeErgebenNichts) {
     const char* faelle[] = {
         "",
         "[]",
@@ -37,7 +37,7 @@ TEST(Fensterzustand, DamagedEntriesGiveNothing) {
     for (const char* f : faelle) EXPECT_FALSE(qv::fensterzustand_lesen(f, "haupt")) << f;
 }
 
-TEST(Fensterzustand, PositionOnlyOnAMonitorThatExists) {
+TEST(Fensterzustand, PositionNurAufEinemVorhandenenMonitor) {
     const std::vector<qv::Rechteck> monitore{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     const struct {
         qv::Rechteck fenster;

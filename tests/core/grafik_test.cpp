@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(SoftwareRasteriser, RecognisedByRendererString) {
+TEST(SoftwareRasterisierer, WirdAmRendererTextErkannt) {
     struct Fall {
         const char* renderer;
         bool software;

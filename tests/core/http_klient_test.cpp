@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Grundtext, RegistryPhrasesAndUnknownCodes) {
+TEST(Grundtext, RegistrierteTexteUndKeinerFuerUnbekannteCodes) {
     const struct {
         long status;
         const char* text;
@@ -29,7 +29,7 @@ TEST(Grundtext, RegistryPhrasesAndUnknownCodes) {
     }
 }
 
-TEST(ErsteKopfzeile, CaseInsensitiveFirstWins) {
+TEST(ErsteKopfzeile, ErsteGewinntUnabhaengigVonGrossKlein) {
     qv::HttpAntwort a;
     a.kopfzeilen = {{"ETag", "\"a\""}, {"etag", "\"b\""}};
     EXPECT_EQ(qv::erste_kopfzeile(a, "etag").value(), "\"a\"");

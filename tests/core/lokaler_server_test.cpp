@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(Inhaltstyp, ExtensionTable) {
+TEST(Inhaltstyp, TypFolgtDerEndungSonstOctetStream) {
     const struct {
         const char* pfad;
         const char* typ;
@@ -49,7 +49,7 @@ TEST(Inhaltstyp, ExtensionTable) {
 }
 
 // A served folder with a few files, and a running server on a free port.
-class ServerTest : public ::testing::Test {
+class LokalerServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ordner_ = testordner_.pfad();
@@ -86,7 +86,7 @@ protected:
     std::unique_ptr<qv::LokalerServer> server_;
 };
 
-TEST_F(ServerTest, TargetTable) {
+TEST_F(LokalerServerTest, JedesZielBekommtStatusRumpfUndKoepfe) {
     const struct {
         const char* ziel;
         int status;
@@ -134,7 +134,7 @@ TEST_F(ServerTest, TargetTable) {
     }
 }
 
-TEST_F(ServerTest, HeaderOrderOfAFile) {
+TEST_F(LokalerServerTest, KopfzeilenEinerDateiInFesterReihenfolge) {
     const auto a = hole("/index.html");
     auto namen = a.namen();
     std::erase(namen, "Connection");  // the library's answer to "Connection: close"
@@ -143,7 +143,7 @@ TEST_F(ServerTest, HeaderOrderOfAFile) {
     EXPECT_EQ(namen, erwartet);
 }
 
-TEST_F(ServerTest, MethodsAndRequestHeadersDoNotChangeTheAnswer) {
+TEST_F(LokalerServerTest, MethodenUndAnfragekoepfeAendernDieAntwortNicht) {
     const auto get = hole("/index.html");
     const auto head = hole("/index.html", "HEAD");
     EXPECT_EQ(head.status, 200);
@@ -167,7 +167,7 @@ TEST_F(ServerTest, MethodsAndRequestHeadersDoNotChangeTheAnswer) {
     EXPECT_FALSE(bereich.feld("Content-Range"));
 }
 
-TEST_F(ServerTest, PostBodyKeepsTheConnectionUsable) {
+TEST_F(LokalerServerTest, PostRumpfLaesstDieVerbindungNutzbar) {
     const int s = testnetz::verbinden(server_->port());
     ASSERT_GE(s, 0);
     testnetz::alles_senden(s,
@@ -179,7 +179,7 @@ TEST_F(ServerTest, PostBodyKeepsTheConnectionUsable) {
     EXPECT_NE(roh.find("lies"), std::string::npos);
 }
 
-TEST_F(ServerTest, EveryRequestReadsTheFileAnew) {
+TEST_F(LokalerServerTest, JedeAnfrageLiestDieDateiNeu) {
     EXPECT_EQ(hole("/daten/feed.json").rumpf, "{\"neuestes\":null}");
     schreiben("daten/feed.json", "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"x\"}}");
     EXPECT_EQ(hole("/daten/feed.json").rumpf, "{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"x\"}}");
@@ -187,13 +187,13 @@ TEST_F(ServerTest, EveryRequestReadsTheFileAnew) {
     EXPECT_EQ(hole("/daten/feed.json").status, 404);
 }
 
-TEST_F(ServerTest, NamedPipeIsNotWaitedFor) {
+TEST_F(LokalerServerTest, AufBenanntePipeWirdNichtGewartet) {
     ASSERT_EQ(::mkfifo((ordner_ / "rohr.txt").c_str(), 0600), 0);
     EXPECT_EQ(hole("/rohr.txt").status, 404);
     EXPECT_EQ(hole("/js").status, 200);
 }
 
-TEST_F(ServerTest, LargeFileIsSentWhole) {
+TEST_F(LokalerServerTest, GrosseDateiWirdGanzGesendet) {
     std::string gross(1 << 20, 'q');
     gross[12345] = '!';
     schreiben("gross.bin", gross);
@@ -224,7 +224,7 @@ testnetz::Antwort nur_kopf(std::uint16_t port, const std::string& methode, const
 
 // A file far larger than memory (sparse, so it costs no disk) is answered, not loaded: the server
 // stays up and goes on serving.
-TEST_F(ServerTest, FileLargerThanMemoryIsSentFromDisk) {
+TEST_F(LokalerServerTest, DateiGroesserAlsDerSpeicherKommtVonDerPlatte) {
     constexpr std::uint64_t k100GB = 100ULL << 30;
     { std::ofstream(ordner_ / "riesig.bin"); }
     fs::resize_file(ordner_ / "riesig.bin", k100GB);
@@ -258,7 +258,7 @@ TEST_F(ServerTest, FileLargerThanMemoryIsSentFromDisk) {
     EXPECT_EQ(hole("/js").rumpf, "var x;");
 }
 
-TEST_F(ServerTest, EmptyFileIsAnEmptyAnswer) {
+TEST_F(LokalerServerTest, LeereDateiIstEineLeereAntwort) {
     schreiben("leer.txt", "");
     const auto a = hole("/leer.txt");
     EXPECT_EQ(a.status, 200);
@@ -267,7 +267,7 @@ TEST_F(ServerTest, EmptyFileIsAnEmptyAnswer) {
     EXPECT_EQ(a.feld("Content-Type").value_or(""), "text/plain; charset=utf-8");
 }
 
-TEST_F(ServerTest, IdleClientsDoNotBlockOthers) {
+TEST_F(LokalerServerTest, StilleKlientenBlockierenAndereNicht) {
     std::vector<int> still;
     for (int i = 0; i < 2000; ++i) {
         const int s = testnetz::verbinden(server_->port());
@@ -303,7 +303,7 @@ bool schliesst(int s, std::chrono::seconds frist) {
 
 // The length is the one the file had when it was opened: a file cut short while it is sent ends
 // that answer (at the latest when the connection falls idle), and nothing else.
-TEST_F(ServerTest, FileCutShortWhileSentEndsOnlyThatAnswer) {
+TEST_F(LokalerServerTest, BeimSendenGekuerzteDateiBeendetNurDieseAntwort) {
     auto kurz = qv::LokalerServer::starten(ordner_, 0, std::chrono::seconds(1));
     ASSERT_TRUE(kurz.ok()) << kurz.fehler();
     schreiben("schrumpft.bin", std::string(64 << 20, 'z'));
@@ -321,7 +321,7 @@ TEST_F(ServerTest, FileCutShortWhileSentEndsOnlyThatAnswer) {
     EXPECT_EQ(testnetz::anfragen(kurz.wert()->port(), "GET", "/js").rumpf, "var x;");
 }
 
-TEST(LokalerServerLeerlauf, IdleConnectionsAreClosed) {
+TEST(LokalerServerLeerlauf, StilleVerbindungenWerdenGeschlossen) {
     qv::test::Testordner t;
     std::ofstream(t.pfad() / "index.html") << "x";
     auto server = qv::LokalerServer::starten(t.pfad(), 0, std::chrono::seconds(1));
@@ -343,7 +343,7 @@ TEST(LokalerServerLeerlauf, IdleConnectionsAreClosed) {
     EXPECT_EQ(testnetz::anfragen(port, "GET", "/").rumpf, "x");
 }
 
-TEST(LokalerServerStart, HeldPortGivesTheStartLine) {
+TEST(LokalerServerStart, BelegterPortGibtDieStartzeile) {
     testnetz::Lauscher belegt;
     testing::internal::CaptureStderr();
     qv::lokaler_server(fs::temp_directory_path().string(), belegt.port);
@@ -355,7 +355,7 @@ TEST(LokalerServerStart, HeldPortGivesTheStartLine) {
     EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "one line only";
 }
 
-TEST(LokalerServerStart, PortZeroIsAStartFailure) {
+TEST(LokalerServerStart, PortNullIstEinStartfehler) {
     testing::internal::CaptureStderr();
     qv::lokaler_server(fs::temp_directory_path().string(), 0);
     const std::string fehler = testing::internal::GetCapturedStderr();

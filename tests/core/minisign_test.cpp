@@ -11,7 +11,7 @@ namespace {
 
 using qv::test::Schluesselpaar;
 
-TEST(Minisign, SignatureChecks) {
+TEST(Minisign, PrueftSchluesselPaketKommentarUndVersion) {
     const auto paar = Schluesselpaar::neu();
     const auto fremd = Schluesselpaar::neu();
     const std::string paket =
@@ -75,7 +75,7 @@ TEST(Minisign, SignatureChecks) {
     }
 }
 
-TEST(Minisign, PublicKeyForms) {
+TEST(Minisign, LehntFehlerhafteOeffentlicheSchluesselAb) {
     const auto paar = Schluesselpaar::neu();
     EXPECT_TRUE(qv::minisign_schluessel_lesen(paar.pubkey_base64()).ok());
     const std::string key_line = qv::test::b64("Ed" + paar.id + std::string(32, 'k'));
@@ -106,7 +106,7 @@ protected:
     qv::test::Testordner ordner_;
 };
 
-TEST_F(MinisignWerkzeug, ToolSignsWeVerify) {
+TEST_F(MinisignWerkzeug, WerkzeugSigniertWirPruefen) {
     schreiben("paket", std::string(100'000, 'p'));
     ASSERT_EQ(sh("minisign -G -W -p k.pub -s k.key >/dev/null && "
                  "minisign -S -s k.key -m paket -t 'timestamp:1 file:paket version:0.7.0' >/dev/null"),
@@ -123,7 +123,7 @@ TEST_F(MinisignWerkzeug, ToolSignsWeVerify) {
               "Signaturprüfung: nur vorab gehashte Signaturen (ED) werden angenommen");
 }
 
-TEST_F(MinisignWerkzeug, WeSignToolVerifies) {
+TEST_F(MinisignWerkzeug, WirSignierenWerkzeugPrueft) {
     // Proves the signatures of the table above are real minisign files, not a format of our own.
     const auto paar = Schluesselpaar::neu();
     const std::string paket(70'000, 'q');

@@ -13,7 +13,7 @@ int vergleich(const char* a, const char* b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-TEST(SemVer, Precedence) {
+TEST(SemVer, VergleichtNachRangfolge) {
     const struct {
         const char* a;
         const char* b;
@@ -40,7 +40,7 @@ TEST(SemVer, Precedence) {
     for (const auto& f : faelle) EXPECT_EQ(vergleich(f.a, f.b), f.erwartet) << f.a << " vs " << f.b;
 }
 
-TEST(SemVer, RefusesWhatIsNotASemanticVersion) {
+TEST(SemVer, LehntAbWasKeineSemantischeVersionIst) {
     for (const char* text : {"", "0.7", "0.7.0.1", "v0.7.0", "07.0.0", "0.07.0", "0.7.0-", "0.7.0-01", "0.7.0-a..b",
                              "0.7.0+", "0.7.0-rc_1", " 0.7.0", "0.7.0 ", "-1.0.0", "18446744073709551616.0.0", "a.b.c"})
         EXPECT_FALSE(qv::semver_lesen(text).has_value()) << '"' << text << '"';

@@ -40,45 +40,44 @@ struct Fall {
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
 const Fall kFaelle[] = {
-    {"objekt", R"({"neuestes": {"edition": "daily", "datei": "a.html", "x": [1]}})", ""},
-    {"null", R"({"neuestes": null})", ""},
-    {"fehlt", R"({"eintraege": [{"kaputt": true}]})", ""},
-    {"array_form", R"([["daily", "a.html", null]])", ""},
-    {"pflicht_fehlt", R"({"neuestes": {"edition": "daily"}})", "missing field `datei` at line 1 column 33"},
-    {"pflicht_null", R"({"neuestes": {"edition": null}})", "invalid type: null, expected a string at line 1 column 29"},
-    {"text_statt_satz", R"({"neuestes": "x"})",
+    {"Objekt", R"({"neuestes": {"edition": "daily", "datei": "a.html", "x": [1]}})", ""},
+    {"Null", R"({"neuestes": null})", ""},
+    {"Fehlt", R"({"eintraege": [{"kaputt": true}]})", ""},
+    {"ArrayForm", R"([["daily", "a.html", null]])", ""},
+    {"PflichtFehlt", R"({"neuestes": {"edition": "daily"}})", "missing field `datei` at line 1 column 33"},
+    {"PflichtNull", R"({"neuestes": {"edition": null}})", "invalid type: null, expected a string at line 1 column 29"},
+    {"TextStattSatz", R"({"neuestes": "x"})",
      R"(invalid type: string "x", expected struct Eintrag at line 1 column 16)"},
-    {"array_zu_kurz", R"([["daily", "a.html"]])",
+    {"ArrayZuKurz", R"([["daily", "a.html"]])",
      "invalid length 2, expected struct Eintrag with 3 elements at line 1 column 20"},
-    {"array_zu_lang", R"([null, 1])", "invalid length 2, expected struct Dokument with 1 element at line 1 column 8"},
-    {"tiefe_4", R"({"x": [[{}]]})", ""},
-    {"tiefe_5", R"({"x": [[[{}]]]})", "recursion limit exceeded at line 1 column 10"},
-    {"doppelt_verschachtelt", R"({"neuestes": {"datei": "a", "datei": "b"}})",
+    {"ArrayZuLang", R"([null, 1])", "invalid length 2, expected struct Dokument with 1 element at line 1 column 8"},
+    {"Tiefe4", R"({"x": [[{}]]})", ""},
+    {"Tiefe5", R"({"x": [[[{}]]]})", "recursion limit exceeded at line 1 column 10"},
+    {"DoppeltVerschachtelt", R"({"neuestes": {"datei": "a", "datei": "b"}})",
      "duplicate field `datei` at line 1 column 35"},
-    {"syntaxfehler", R"({"neuestes": tru})", "syntax error while parsing value - invalid literal at line 1 column 17"},
-    {"schluessel_ohne_anfuehrung", "{\n neuestes: 1}",
+    {"Syntaxfehler", R"({"neuestes": tru})", "syntax error while parsing value - invalid literal at line 1 column 17"},
+    {"SchluesselOhneAnfuehrung", "{\n neuestes: 1}",
      "syntax error while parsing object key - invalid literal at line 2 column 3"},
     // A number beyond the range of a double is any JSON value where the value is skipped, and a
     // fault only where a field takes it.
-    {"ueberlauf_uebersprungen", R"({"x": 1e309, "neuestes": null, "y": -1E+400})", ""},
-    {"ueberlauf_verschachtelt_uebersprungen",
+    {"UeberlaufUebersprungen", R"({"x": 1e309, "neuestes": null, "y": -1E+400})", ""},
+    {"UeberlaufVerschachteltUebersprungen",
      R"({"x": [1e309, {"z": [2.5e99999]}], "neuestes": {"edition": "d", "datei": "f", "k": 9e999}})", ""},
-    {"riesige_ganzzahl_uebersprungen", R"({"x": )" + std::string(400, '9') + R"(, "neuestes": null})", ""},
-    {"unterlauf_uebersprungen", R"({"x": 1e-400, "neuestes": null})", ""},
-    {"ueberlauf_im_text", R"({"x": "1e309", "neuestes": {"edition": "1e309 \" 1e309", "datei": "f"}})", ""},
-    {"ueberlauf_als_feldwert", R"({"neuestes": {"edition": 1e309}})",
+    {"RiesigeGanzzahlUebersprungen", R"({"x": )" + std::string(400, '9') + R"(, "neuestes": null})", ""},
+    {"UnterlaufUebersprungen", R"({"x": 1e-400, "neuestes": null})", ""},
+    {"UeberlaufImText", R"({"x": "1e309", "neuestes": {"edition": "1e309 \" 1e309", "datei": "f"}})", ""},
+    {"UeberlaufAlsFeldwert", R"({"neuestes": {"edition": 1e309}})",
      "invalid type: floating point `1e309`, expected a string at line 1 column 30"},
-    {"negativer_ueberlauf_als_feldwert", "{\"neuestes\": {\"edition\": \"d\",\n \"datei\": -1.5e400}}",
+    {"NegativerUeberlaufAlsFeldwert", "{\"neuestes\": {\"edition\": \"d\",\n \"datei\": -1.5e400}}",
      "invalid type: floating point `-1.5e400`, expected a string at line 2 column 18"},
-    {"ueberlauf_als_satz", "1e309",
-     "invalid type: floating point `1e309`, expected struct Dokument at line 1 column 5"},
-    {"ueberlauf_mit_muell", R"({"x": 1e309x})",
+    {"UeberlaufAlsSatz", "1e309", "invalid type: floating point `1e309`, expected struct Dokument at line 1 column 5"},
+    {"UeberlaufMitMuell", R"({"x": 1e309x})",
      "syntax error while parsing object - invalid literal at line 1 column 12"},
 };
 
 class StriktLesen : public testing::TestWithParam<Fall> {};
 
-TEST_P(StriktLesen, Fall) {
+TEST_P(StriktLesen, LiestOderNenntDenFehler) {
     Dokument d;
     Status s = lesen(GetParam().text, dokument_satz(d));
     EXPECT_EQ(s.ok() ? "" : s.fehler(), GetParam().fehler);
@@ -106,7 +105,7 @@ TEST(StriktLesen, TiefeOhneGrenzeUndUebersprungen) {
     EXPECT_TRUE(lesen(R"({"edition": "d", "datei": "f", "x": )" + tief + "}", s).ok());
 }
 
-TEST(Utf8, Tabelle) {
+TEST(Utf8, NurGueltigeFolgenSindUtf8) {
     struct {
         const char* text;
         bool ok;
@@ -124,7 +123,7 @@ TEST(Utf8, Tabelle) {
     for (const auto& f : faelle) EXPECT_EQ(ist_utf8(f.text), f.ok) << f.text;
 }
 
-TEST(JsonText, Escapes) {
+TEST(JsonText, MaskiertAnfuehrungszeichenBackslashUndSteuerzeichen) {
     EXPECT_EQ(als_json_text("a\"\\/\b\f\n\r\t\x01\x1f\x7f\u00fc"),
               "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\u00fc\"");
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(UpdateManifest, ReadsFieldsAndIgnoresExtras) {
+TEST(UpdateManifest, LiestFelderUndUebergehtUnbekannte) {
     const auto m = qv::update_manifest_lesen(R"({
       "version": "0.7.0", "notes": "Neu", "pub_date": "2026-12-01T00:00:00Z", "extra": [1, 2],
       "platforms": {
@@ -31,7 +31,7 @@ TEST(UpdateManifest, ReadsFieldsAndIgnoresExtras) {
     EXPECT_TRUE(qv::update_manifest_lesen(R"({"version":"1.0.0","notes":null,"platforms":{}})").ok());
 }
 
-TEST(UpdateManifest, RefusesWrongShapes) {
+TEST(UpdateManifest, LehntFalscheFormenAb) {
     for (const char* json : {
              "",
              "[]",
@@ -52,7 +52,7 @@ TEST(UpdateManifest, RefusesWrongShapes) {
     }
 }
 
-TEST(UpdateFrage, ExactTexts) {
+TEST(UpdateFrage, GenaueTexte) {
     const auto f = qv::update_frage("0.7.0-rc.1");
     EXPECT_EQ(f.titel, "Quorvalent aktualisieren");
     EXPECT_EQ(f.text, "Version 0.7.0-rc.1 ist verf\u00fcgbar. Jetzt herunterladen und installieren?");
@@ -60,7 +60,7 @@ TEST(UpdateFrage, ExactTexts) {
     EXPECT_EQ(f.abbrechen, "Sp\u00e4ter");
 }
 
-TEST(UpdateUrl, OnlyHttpsPasses) {
+TEST(UpdateUrl, NurHttpsKommtDurch) {
     const std::string nur_https(qv::kUpdateNurHttps);
     const struct {
         const char* url;
@@ -154,7 +154,7 @@ struct Welt {
     void laufen(std::string basis = kBasis) { qv::update_pruefen(einstellungen(std::move(basis)), umgebung()); }
 };
 
-TEST(UpdatePruefen, LocalModeRefusesEveryCycleWithoutARequest) {
+TEST(UpdatePruefen, LokalerModusLehntJedenZyklusOhneAnfrageAb) {
     Welt w;
     w.laufen("http://127.0.0.1:4317");
     EXPECT_EQ(w.zeilen, std::vector<std::string>(3,
@@ -167,7 +167,7 @@ TEST(UpdatePruefen, LocalModeRefusesEveryCycleWithoutARequest) {
     for (const auto& [start, dauer] : w.schlaf) EXPECT_EQ(dauer, 21'600s);
 }
 
-TEST(UpdatePruefen, NoQuestionForEqualOrOlderVersions) {
+TEST(UpdatePruefen, KeineFrageBeiGleichenOderAelterenVersionen) {
     for (const char* version : {"0.6.0", "0.5.9", "0.6.0-rc.2", "0.6.0+neu"}) {
         Welt w;
         w.anbieten(version, version);
@@ -178,7 +178,7 @@ TEST(UpdatePruefen, NoQuestionForEqualOrOlderVersions) {
     }
 }
 
-TEST(UpdatePruefen, LaterAsksAgainNextCycleAndIntervalCountsFromTheAnswer) {
+TEST(UpdatePruefen, SpaeterFragtImNaechstenZyklusErneutUndDerAbstandZaehltAbDerAntwort) {
     Welt w;
     w.anbieten("0.7.0", "0.7.0");
     w.antworten = {false, false, false};
@@ -194,7 +194,7 @@ TEST(UpdatePruefen, LaterAsksAgainNextCycleAndIntervalCountsFromTheAnswer) {
     EXPECT_EQ(w.schlaf[0].first, 9h);
 }
 
-TEST(UpdatePruefen, InstallVerifiedBytesThenRestart) {
+TEST(UpdatePruefen, InstalliertGepruefteBytesDannNeustart) {
     Welt w;
     w.anbieten("0.7.0", "0.7.0");
     w.antworten = {true};
@@ -205,7 +205,7 @@ TEST(UpdatePruefen, InstallVerifiedBytesThenRestart) {
     EXPECT_TRUE(w.schlaf.empty()) << "nothing after the restart belongs to the task";
 }
 
-TEST(UpdatePruefen, EachFailureGivesOneLineAndNothingIsInstalled) {
+TEST(UpdatePruefen, JederFehlschlagGibtEineZeileUndNichtsWirdInstalliert) {
     const struct {
         const char* name;
         std::function<void(Welt&)> aendern;
@@ -259,7 +259,7 @@ TEST(UpdatePruefen, EachFailureGivesOneLineAndNothingIsInstalled) {
     }
 }
 
-TEST(UpdatePruefen, InstallFailureIsReported) {
+TEST(UpdatePruefen, InstallationsfehlerWirdGemeldet) {
     Welt w;
     w.zyklen_bis_ende = 1;
     w.anbieten("0.7.0", "0.7.0");
@@ -286,7 +286,7 @@ protected:
     std::filesystem::path ziel_ = ordner_ / "quorvalent";
 };
 
-TEST_F(ProgrammErsetzen, ReplacesKeepingModeAndLeavesNoTempFile) {
+TEST_F(ProgrammErsetzen, ErsetztMitDenAltenRechtenOhneTempDatei) {
     const std::string neu(
         "\x7f"
         "ELF\0neu",
@@ -299,7 +299,7 @@ TEST_F(ProgrammErsetzen, ReplacesKeepingModeAndLeavesNoTempFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner_), {}), 1);
 }
 
-TEST_F(ProgrammErsetzen, FailedRenameRemovesTheNewFile) {
+TEST_F(ProgrammErsetzen, GescheitertesUmbenennenEntferntDieNeueDatei) {
     // A folder in the program's place makes the final rename fail even for root.
     const auto belegt = ordner_ / "belegt";
     std::filesystem::create_directory(belegt);

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Wecker, StopEndsALongSleep) {
+TEST(Wecker, StoppenBeendetLangenSchlaf) {
     qv::Wecker wecker;
     std::atomic<int> ergebnis{-1};
     std::thread schlaefer([&] { ergebnis = wecker.schlafen(std::chrono::seconds(3600)) ? 1 : 0; });

@@ -27,7 +27,7 @@ async function einstellungenOeffnen(seite, knopf) {
   await warten(() => seite.evaluate(() => !!document.getElementById('e-speichern')), { zeit: ZEIT, was: 'Einstellungen' });
 }
 
-test('after a failed first start the settings page leads to a working app', async () => {
+test('nach einem gescheiterten ersten Start führt die Einstellungsseite zu einer funktionierenden App', async () => {
   await mitSitzung(async (s) => {
     const port = await freierPort();
     // Defaults apart from the port, so parallel sessions do not meet on the same one.
@@ -82,7 +82,7 @@ test('after a failed first start the settings page leads to a working app', asyn
   });
 });
 
-test('a save switches autostart at once; a save the system refuses shows its text', async () => {
+test('Speichern schaltet den Autostart sofort um; ein Speichern, das das System ablehnt, zeigt dessen Text', async () => {
   await mitSitzung(async (s) => {
     const port = await freierPort();
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port });

@@ -50,7 +50,7 @@ async function holen(url) {
   return { status: r.status, text: await r.text(), kopf: Object.fromEntries(r.headers) };
 }
 
-test('local mode serves the folder on 127.0.0.1 at lokal_port', async () => {
+test('der lokale Modus liefert den Ordner auf 127.0.0.1 unter lokal_port aus', async () => {
   await mitSitzung(async (s) => {
     const port = await freierPort();
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: 'http://127.0.0.1:9' });
@@ -77,7 +77,7 @@ test('local mode serves the folder on 127.0.0.1 at lokal_port', async () => {
   });
 });
 
-test('a missing local folder falls back to basis_url, where the watcher fetches the feed', async () => {
+test('ein fehlender lokaler Ordner fällt auf basis_url zurück, wo der Watcher den Feed abruft', async () => {
   const anfragen = [];
   const basis = httpServer((req, res) => {
     anfragen.push({ url: req.url, kopf: req.headers });
@@ -105,7 +105,7 @@ test('a missing local folder falls back to basis_url, where the watcher fetches 
   }
 });
 
-test('a held port gives the start line and the app goes on', async () => {
+test('ein belegter Port ergibt die Startzeile, und die App läuft weiter', async () => {
   // Holds the port and drops every connection, so page loads from the base fail at once.
   const halter = netServer((sock) => sock.destroy());
   await new Promise((ok) => halter.listen(0, '127.0.0.1', ok));
@@ -128,7 +128,7 @@ test('a held port gives the start line and the app goes on', async () => {
   }
 });
 
-test('a new briefing is announced once, remembered byte for byte, and not again after a restart', async () => {
+test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach einem Neustart nicht erneut', async () => {
   const ordner = feedOrdner();
   try {
     await mitSitzung(async (s) => {
@@ -162,7 +162,7 @@ test('a new briefing is announced once, remembered byte for byte, and not again 
   }
 });
 
-test('without a notification service the failure line is written and the status file still is', async () => {
+test('ohne Benachrichtigungsdienst wird die Fehlerzeile geschrieben und die Statusdatei trotzdem auch', async () => {
   const ordner = feedOrdner();
   const leer = mkdtempSync(join(tmpdir(), 'qv-e2e-leer-'));
   try {

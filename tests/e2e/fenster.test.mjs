@@ -59,7 +59,7 @@ async function geometrie(s) {
   return { x: zahl('Absolute upper-left X'), y: zahl('Absolute upper-left Y'), breite: zahl('Width'), hoehe: zahl('Height') };
 }
 
-test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidden exits 0', async () => {
+test('Fenster: Titel, Größen und Schließen in den Tray; Tray-Klicks; „Beenden“ bei verborgenem Fenster endet mit 0', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     const seite = await app.seite();
@@ -113,7 +113,7 @@ test('window: title, sizes and close to tray; tray clicks; "Beenden" while hidde
   });
 });
 
-test('with beim_schliessen "beenden" closing ends the program; "Beenden" (capital B) keeps the tray', async () => {
+test('mit beim_schliessen "beenden" beendet Schließen das Programm; "Beenden" (großes B) behält den Tray', async () => {
   await mitSitzung(async (s) => {
     s.konfigSchreiben({ beim_schliessen: 'Beenden' });
     let app = await s.appStarten();
@@ -139,7 +139,7 @@ test('with beim_schliessen "beenden" closing ends the program; "Beenden" (capita
   });
 });
 
-test('a second start shows the hidden window and exits 0 before building one', async () => {
+test('ein zweiter Start zeigt das verborgene Fenster und endet mit 0, bevor er selbst eines baut', async () => {
   await mitSitzung(async (s) => {
     const erste = await s.appStarten();
     await erste.seite();
@@ -155,7 +155,7 @@ test('a second start shows the hidden window and exits 0 before building one', a
   });
 });
 
-test('a killed instance leaves a stale channel that the next start recovers', async () => {
+test('eine getötete Instanz hinterlässt einen verwaisten Kanal, den der nächste Start wieder in Betrieb nimmt', async () => {
   await mitSitzung(async (s) => {
     const erste = await s.appStarten();
     await erste.seite();
@@ -169,7 +169,7 @@ test('a killed instance leaves a stale channel that the next start recovers', as
   });
 });
 
-test('a listener of another user neither keeps the app from starting nor receives the hand-over', async () => {
+test('ein Listener eines anderen Benutzers hält die App weder vom Start ab, noch empfängt er die Übergabe', async () => {
   await mitSitzung(async (s) => {
     const gemeinsam = gemeinsamerOrdner(s);
     // One listens where the channel used to be (the shared temp folder), one has its socket moved into
@@ -204,7 +204,7 @@ test('a listener of another user neither keeps the app from starting nor receive
   });
 });
 
-test('without a usable runtime folder the channel lives in a private folder of the user\'s own', async () => {
+test('ohne nutzbaren Laufzeitordner liegt der Kanal in einem privaten Ordner des eigenen Benutzers', async () => {
   await mitSitzung(async (s) => {
     const gemeinsam = gemeinsamerOrdner(s);
     const offen = join(s.verzeichnis, 'offen');
@@ -231,7 +231,7 @@ test('without a usable runtime folder the channel lives in a private folder of t
   });
 });
 
-test('window state: size and position come back; a gone monitor and a hidden state are guarded', async () => {
+test('Fensterzustand: Größe und Position kommen zurück; ein entfernter Monitor und ein verborgener Zustand sind abgesichert', async () => {
   await mitSitzung(async (s) => {
     let { app, vorher } = await startenUndPlatzieren(s, [1200, 800, 150, 120]);
     await app.trennen();
@@ -272,7 +272,7 @@ test('window state: size and position come back; a gone monitor and a hidden sta
   });
 });
 
-test('hiding and showing keeps size and place: tray, "Öffnen" and a second start', async () => {
+test('Verbergen und Zeigen behält Größe und Platz: Tray, „Öffnen“ und ein zweiter Start', async () => {
   await mitSitzung(async (s) => {
     const { vorher } = await startenUndPlatzieren(s, [1150, 760, 230, 170]);
     for (const [name, zeigen] of [
@@ -290,7 +290,7 @@ test('hiding and showing keeps size and place: tray, "Öffnen" and a second star
   });
 });
 
-test('a maximised window comes back maximised and un-maximises to its place', async () => {
+test('ein maximiertes Fenster kommt maximiert zurück und kehrt beim Aufheben der Maximierung an seinen Platz zurück', async () => {
   await mitSitzung(async (s) => {
     let { app, vorher } = await startenUndPlatzieren(s, [1150, 760, 230, 170]);
     const maximieren = (an) => ausfuehren('wmctrl', ['-r', 'Quorvalent', '-b', `${an ? 'add' : 'remove'},maximized_vert,maximized_horz`], s.env);
@@ -316,7 +316,7 @@ test('a maximised window comes back maximised and un-maximises to its place', as
   });
 });
 
-test('without a tray closing minimises the window, and it comes back', async () => {
+test('ohne Tray minimiert Schließen das Fenster, und es kommt zurück', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     const app = await s.appStarten();
     await app.seite();
@@ -340,7 +340,7 @@ test('without a tray closing minimises the window, and it comes back', async () 
   });
 });
 
-test('alert, confirm and prompt show the page\'s text as plain text and answer as chosen', async () => {
+test('alert, confirm und prompt zeigen den Text der Seite als reinen Text und antworten wie gewählt', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     const seite = await app.seite();
@@ -371,7 +371,7 @@ test('alert, confirm and prompt show the page\'s text as plain text and answer a
   });
 });
 
-test('the engine\'s context menu speaks German', async () => {
+test('das Kontextmenü der Engine spricht Deutsch', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     await app.seite();
@@ -401,7 +401,7 @@ test('the engine\'s context menu speaks German', async () => {
   });
 });
 
-test('a saved hidden state is not restored without a tray', async () => {
+test('ein gespeicherter verborgener Zustand wird ohne Tray nicht wiederhergestellt', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     mkdirSync(s.konfigOrdner, { recursive: true });
     writeFileSync(join(s.konfigOrdner, '.window-state.json'), JSON.stringify({

@@ -45,7 +45,7 @@ function verbinden(port) {
   });
 }
 
-test('a file larger than memory and 2,000 idle connections leave the program serving', async () => {
+test('eine Datei größer als der Arbeitsspeicher und 2000 untätige Verbindungen lassen das Programm weiter ausliefern', async () => {
   await mitSitzung(async (s) => {
     const ordner = join(s.verzeichnis, 'website');
     mkdirSync(ordner);

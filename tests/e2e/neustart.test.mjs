@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { mitSitzung, warten } from './harness.mjs';
 
-test('app_neustarten comes back as the one running instance with the saved settings', async () => {
+test('app_neustarten kommt als die eine laufende Instanz mit den gespeicherten Einstellungen zurück', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     const seite = await app.seite();

@@ -9,7 +9,7 @@ import { mitSitzung, warten, ausfuehren } from './harness.mjs';
 const sichtbar = (s) => warten(() => s.sichtbaresFenster(), { was: 'Fenster sichtbar' });
 const verborgen = (s) => warten(async () => !(await s.sichtbaresFenster()), { was: 'Fenster verborgen' });
 
-test('the page rests while its window is inactive, minimised or hidden and wakes when it is active again', async () => {
+test('die Seite ruht, solange ihr Fenster inaktiv, minimiert oder verborgen ist, und wacht auf, wenn es wieder aktiv ist', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     const seite = await app.seite();

@@ -24,7 +24,7 @@ async function globale(app) {
   return seite.evaluate(() => ({ app: window.__QV_APP__, basis: window.__QV_BASIS__ }));
 }
 
-test('first start writes the default settings file byte for byte and hands the base to the page', async () => {
+test('der erste Start schreibt die Standard-Einstellungsdatei Byte für Byte und übergibt der Seite die Basis', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     const seite = await app.seite();
@@ -50,7 +50,7 @@ test('first start writes the default settings file byte for byte and hands the b
   });
 });
 
-test('without a display the start ends with the program\'s own fatal report and status 101', async () => {
+test('ohne Display endet der Start mit dem eigenen Abbruchbericht des Programms und Status 101', async () => {
   await mitSitzung({ fensterverwaltung: false, tray: false }, async (s) => {
     const app = await s.appStarten({ debugPort: false, zusatzEnv: { DISPLAY: '' } });
     assert.deepEqual(await app.beendet(), { code: 101, signal: null });
@@ -59,7 +59,7 @@ test('without a display the start ends with the program\'s own fatal report and 
   });
 });
 
-test('the settings table seen from the running program', async () => {
+test('die Einstellungstabelle aus Sicht des laufenden Programms', async () => {
   await mitSitzung(async (s) => {
     const ende = '\u2014';
     const faelle = [
@@ -99,7 +99,7 @@ test('the settings table seen from the running program', async () => {
   });
 });
 
-test('local mode serves the folder and hands its address to the page', async () => {
+test('der lokale Modus liefert den Ordner aus und übergibt der Seite seine Adresse', async () => {
   await mitSitzung(async (s) => {
     const port = await freierPort();
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: 'https://nie.example' });
@@ -112,7 +112,7 @@ test('local mode serves the folder and hands its address to the page', async () 
   });
 });
 
-test('a foreign page reaches no host command and changes no settings', async () => {
+test('eine fremde Seite erreicht keinen Host-Befehl und ändert keine Einstellungen', async () => {
   await mitSitzung(async (s) => {
     const anfragen = [];
     const boese = createServer((req, res) => {
@@ -182,7 +182,7 @@ test('a foreign page reaches no host command and changes no settings', async () 
   });
 });
 
-test('about:blank and other addresses that need no request do not keep the main frame', async () => {
+test('about:blank und andere Adressen, die keine Anfrage brauchen, bleiben nicht im Hauptframe', async () => {
   await mitSitzung(async (s) => {
     const fremd = createServer((req, res) => {
       res.writeHead(200, { 'content-type': 'text/html' });
@@ -225,7 +225,7 @@ test('about:blank and other addresses that need no request do not keep the main 
   });
 });
 
-test('konfig_schreiben from the page: reader rules, errors as text, file written', async () => {
+test('konfig_schreiben aus der Seite: Regeln wie beim Einlesen, Fehler als Text, Datei geschrieben', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
     const seite = await app.seite();

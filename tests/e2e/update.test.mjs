@@ -47,7 +47,7 @@ async function antworten(s, fenster, ...tasten) {
 const updateZeilen = (app) => app.zeilen().filter((z) => z.startsWith('Update-Prüfung: '));
 const lebt = (app) => app.proc.exitCode === null && app.proc.signalCode === null;
 
-test('Später and the close box leave the program as it was, also with the window hidden', async () => {
+test('„Später“ und das Schließfeld lassen das Programm, wie es war, auch bei verborgenem Fenster', async () => {
   for (const art of ['Escape', 'Schließfeld']) {
     await mitSitzung(async (s) => {
       welt.anbieten('0.7.0', paket);
@@ -76,7 +76,7 @@ test('Später and the close box leave the program as it was, also with the windo
   }
 });
 
-test('Installieren replaces the program, keeps its mode, and the new one runs as the one instance', async () => {
+test('„Installieren“ ersetzt das Programm, behält seinen Modus, und das neue läuft als die eine Instanz', async () => {
   await mitSitzung(async (s) => {
     welt.anbieten('0.7.0', paket);
     const { app, programm } = await starten(s);
@@ -98,7 +98,7 @@ test('Installieren replaces the program, keeps its mode, and the new one runs as
   });
 });
 
-test('a tampered package gives one line, nothing is written and the old program keeps running', async () => {
+test('ein manipuliertes Paket ergibt eine Zeile, nichts wird geschrieben, und das alte Programm läuft weiter', async () => {
   await mitSitzung(async (s) => {
     welt.anbieten('0.7.0', paket, { manipulieren: true });
     const { app, programm, vorher } = await starten(s);
@@ -112,7 +112,7 @@ test('a tampered package gives one line, nothing is written and the old program 
   });
 });
 
-test('a package signed for another version is refused', async () => {
+test('ein für eine andere Version signiertes Paket wird abgelehnt', async () => {
   await mitSitzung(async (s) => {
     // A genuinely signed older package re-offered under a newer number.
     welt.anbieten('0.7.1', paket);
@@ -125,7 +125,7 @@ test('a package signed for another version is refused', async () => {
   });
 });
 
-test('trust comes from the system store only, never from the environment', async () => {
+test('Vertrauen kommt nur aus dem Zertifikatsspeicher des Systems, nie aus der Umgebung', async () => {
   await mitSitzung(async (s) => {
     welt.anbieten('0.7.0', paket);
     const { app } = await starten(s, {
@@ -140,7 +140,7 @@ test('trust comes from the system store only, never from the environment', async
   });
 });
 
-test('local mode: one refusal line and no question', async () => {
+test('lokaler Modus: eine Ablehnungszeile und keine Frage', async () => {
   await mitSitzung(async (s) => {
     const port = await freierPort();
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: `${welt.basis}/` });

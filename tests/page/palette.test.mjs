@@ -96,7 +96,7 @@ async function bereiteSeite(opt = {}) {
   return page;
 }
 
-test('search: views and securities by the score table, first hit per ticker, six at most', async () => {
+test('Suche: Ansichten und Wertpapiere nach der Punktetabelle, erster Treffer je Ticker, höchstens sechs', async () => {
   const page = await bereiteSeite();
   await page.evaluate(({ index, universum }) => {
     PF.kursIndex = () => JSON.parse(JSON.stringify(index));
@@ -115,7 +115,7 @@ test('search: views and securities by the score table, first hit per ticker, six
   await page.schliessen();
 });
 
-test('search: without PF only views, without UNIVERSUM the price index alone', async () => {
+test('Suche: ohne PF nur Ansichten, ohne UNIVERSUM allein der Kursindex', async () => {
   const page = await bereiteSeite();
   await page.evaluate(({ index }) => {
     PF.kursIndex = () => JSON.parse(JSON.stringify(index));
@@ -132,7 +132,7 @@ test('search: without PF only views, without UNIVERSUM the price index alone', a
   await page.schliessen();
 });
 
-test('search: the demo website finds its securities with logos and shows names as text', async () => {
+test('Suche: die Demo-Website findet ihre Wertpapiere mit Logos und zeigt Namen als Text', async () => {
   const page = await bereiteSeite();
   await page.evaluate(() => {
     window.UNIVERSUM.push({ ticker: 'EVIL', name: '<img src=x onerror="window.__xss=1">', aliase: [] });
@@ -153,7 +153,7 @@ test('search: the demo website finds its securities with logos and shows names a
   await page.schliessen();
 });
 
-test('before the boot neither the keys nor the button open the palette', async () => {
+test('vor dem Boot öffnen weder die Tasten noch der Knopf die Palette', async () => {
   let freigeben;
   u.web.regeln.set('/daten/daten.js', { halten: new Promise((r) => { freigeben = r; }) });
   const page = await seiteLaden(u);
@@ -169,7 +169,7 @@ test('before the boot neither the keys nor the button open the palette', async (
   await page.schliessen();
 });
 
-test('keys: arrows wrap both ways, Enter runs the active hit or keeps the palette open', async () => {
+test('Tasten: Pfeile laufen in beide Richtungen um, Enter führt den aktiven Treffer aus oder lässt die Palette offen', async () => {
   const page = await bereiteSeite();
   await oeffnen(page);
   await page.keyboard.press('ArrowUp');
@@ -204,7 +204,7 @@ test('keys: arrows wrap both ways, Enter runs the active hit or keeps the palett
   await page.schliessen();
 });
 
-test('pointer: hovering tints without moving the active row; only the backdrop itself closes', async () => {
+test('Zeiger: Überfahren färbt ein, ohne die aktive Zeile zu verschieben; nur der Hintergrund selbst schließt', async () => {
   const page = await bereiteSeite();
   await page.keyboard.press('Control+k');
   const zeile = page.locator('#a-palette-liste .a-palette-zeile').nth(3);
@@ -228,7 +228,7 @@ test('pointer: hovering tints without moving the active row; only the backdrop i
   await page.schliessen();
 });
 
-test('reopening starts from an empty query, also while open; Escape over the reader leaves both', async () => {
+test('erneutes Öffnen beginnt mit leerer Suche, auch wenn sie schon offen ist; Escape über dem Leser verlässt beide', async () => {
   const page = await bereiteSeite();
   await oeffnen(page);
   await page.keyboard.type('thes');
@@ -253,7 +253,7 @@ test('reopening starts from an empty query, also while open; Escape over the rea
   await page.schliessen();
 });
 
-test('a security hit opens the pop-up; without a pop-up the palette only closes', async () => {
+test('ein Wertpapier-Treffer öffnet das Pop-up; ohne Pop-up schließt sich nur die Palette', async () => {
   const page = await bereiteSeite();
   await page.evaluate(() => {
     window.__geoeffnet = [];

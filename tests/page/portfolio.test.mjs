@@ -11,26 +11,26 @@ beforeEach(() => u.zuruecksetzen());
 
 const ALT = JSON.stringify({ transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] });
 const MIGRATION = [
-  { name: 'website store with a transaction is left alone',
+  { name: 'Website-Speicher mit einer Transaktion bleibt unberührt',
     speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'neu' }], snapshots: [] }), qv_app_portfolio_v1: ALT },
     erwartet: { transaktionen: [{ id: 'neu' }], snapshots: [] } },
-  { name: 'missing website store takes the old one',
+  { name: 'fehlender Website-Speicher übernimmt den alten',
     speicher: { qv_app_portfolio_v1: ALT },
     erwartet: { transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] } },
-  { name: 'empty website store, old snapshots not a list',
+  { name: 'leerer Website-Speicher, alte Snapshots keine Liste',
     speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [], snapshots: [] }),
       qv_app_portfolio_v1: JSON.stringify({ transaktionen: [{ id: 'a' }], snapshots: 'x' }) },
     erwartet: { transaktionen: [{ id: 'a' }], snapshots: [] } },
-  { name: 'unreadable website store writes nothing',
+  { name: 'unlesbarer Website-Speicher schreibt nichts',
     speicher: { qv_portfolio_v2: '{kaputt', qv_app_portfolio_v1: ALT }, roh: '{kaputt' },
-  { name: 'unreadable old store writes nothing',
+  { name: 'unlesbarer alter Speicher schreibt nichts',
     speicher: { qv_app_portfolio_v1: '[kaputt' }, roh: null },
-  { name: 'old store without transactions writes nothing',
+  { name: 'alter Speicher ohne Transaktionen schreibt nichts',
     speicher: { qv_app_portfolio_v1: JSON.stringify({ transaktionen: [] }) }, roh: null },
 ];
 
 for (const fall of MIGRATION) {
-  test(`migration: ${fall.name}`, async () => {
+  test(`Migration: ${fall.name}`, async () => {
     const page = await seiteLaden(u, { speicher: fall.speicher });
     await bereit(page);
     const [roh, alt] = await page.evaluate(() => [localStorage.getItem('qv_portfolio_v2'), localStorage.getItem('qv_app_portfolio_v1')]);
@@ -42,26 +42,26 @@ for (const fall of MIGRATION) {
 }
 
 const KONTO_FAELLE = [
-  { name: 'no KONTO', konto: 'delete window.KONTO;', konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
-  { name: 'not available', konto: 'window.KONTO = { verfuegbar: false, status: () => { window.__aufrufe.push("status"); return Promise.resolve({ angemeldet: true }); } };',
+  { name: 'kein KONTO', konto: 'delete window.KONTO;', konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
+  { name: 'nicht verfügbar', konto: 'window.KONTO = { verfuegbar: false, status: () => { window.__aufrufe.push("status"); return Promise.resolve({ angemeldet: true }); } };',
     konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
-  { name: 'logged in without e-mail, server portfolio replaces the mirror',
+  { name: 'angemeldet ohne E-Mail, das Server-Portfolio ersetzt den Spiegel',
     konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true }), transaktionen: () => Promise.resolve({ transaktionen: [{ id: "srv" }] }) };',
     konto_erwartet: { angemeldet: true, email: null },
     aufrufe: [{ transaktionen: [{ id: 'srv' }], snapshots: [] }] },
-  { name: 'logged in, transactions rejected: mirror unchanged',
+  { name: 'angemeldet, Transaktionen abgelehnt: Spiegel unverändert',
     konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true, email: "a@b.de" }), transaktionen: () => Promise.reject({ daten: { fehler: "x" } }) };',
     konto_erwartet: { angemeldet: true, email: 'a@b.de' }, aufrufe: [] },
-  { name: 'logged in, answer without a list: mirror unchanged',
+  { name: 'angemeldet, Antwort ohne Liste: Spiegel unverändert',
     konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.resolve({ angemeldet: true, email: "a@b.de" }), transaktionen: () => Promise.resolve({ snapshots: [] }) };',
     konto_erwartet: { angemeldet: true, email: 'a@b.de' }, aufrufe: [] },
-  { name: 'status rejected: local mode',
+  { name: 'Status abgelehnt: lokaler Modus',
     konto: 'window.KONTO = { verfuegbar: true, status: () => Promise.reject(new Error("weg")), transaktionen: () => Promise.resolve({ transaktionen: [] }) };',
     konto_erwartet: { angemeldet: false, email: null }, aufrufe: [] },
 ];
 
 for (const fall of KONTO_FAELLE) {
-  test(`account step: ${fall.name}`, async () => {
+  test(`Konto-Schritt: ${fall.name}`, async () => {
     u.web.regeln.set('/assets/portfolio_szenarien.js', {
       umschreiben: (t) => t + '\nwindow.__aufrufe = [];\n' + fall.konto +
         '\nwindow.PF.speichern = function (s) { window.__aufrufe.push(s); return true; };',

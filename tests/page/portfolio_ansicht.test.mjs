@@ -81,18 +81,18 @@ const FUSS_SERVER = FUSS_LOKAL.replace('Lokaler Modus: Daten bleiben in dieser A
 
 // Each step types into the fields, clicks "Anmelden" and expects the calls so far and the hint.
 const ABLAEUFE = [
-  { name: 'only an e-mail address: nothing is sent', antworten: [],
+  { name: 'nur eine E-Mail-Adresse: nichts wird gesendet', antworten: [],
     schritte: [{ eingabe: { 'a-konto-email': 'a@b.de' }, aufrufe: [], hinweis: 'Bitte E-Mail und Passwort eingeben.' },
       { eingabe: { 'a-konto-email': '   ', 'a-konto-passwort': PASSWORT }, aufrufe: [], hinweis: 'Bitte E-Mail und Passwort eingeben.' }] },
-  { name: 'refusal with a message', antworten: [{ art: 'nein', wert: { daten: { fehler: 'Konto gesperrt.' } } }],
+  { name: 'Ablehnung mit Meldung', antworten: [{ art: 'nein', wert: { daten: { fehler: 'Konto gesperrt.' } } }],
     schritte: [{ eingabe: { 'a-konto-email': 'a@b.de', 'a-konto-passwort': PASSWORT }, aufrufe: [['a@b.de', PASSWORT, null]],
       hinweis: 'Anmeldung fehlgeschlagen: Konto gesperrt.' }] },
-  { name: 'refusals without a message, without daten and without any value',
+  { name: 'Ablehnungen ohne Meldung, ohne daten und ganz ohne Wert',
     antworten: [{ art: 'nein', wert: { daten: {} } }, { art: 'nein', wert: {} }, { art: 'ohne_wert' },
       { art: 'nein', wert: { daten: null } }, { art: 'nein', wert: 'Text' }],
     schritte: [1, 2, 3, 4, 5].map((n) => ({ eingabe: { 'a-konto-email': 'a@b.de', 'a-konto-passwort': 'x' },
       aufrufe: Array(n).fill(['a@b.de', 'x', null]), hinweis: GENERISCH })) },
-  { name: 'second factor: the code field appears, an empty code is sent as null, a code trimmed',
+  { name: 'zweiter Faktor: das Codefeld erscheint, ein leerer Code geht als null, ein Code ohne umgebende Leerzeichen',
     antworten: [{ art: 'nein', wert: { daten: { zwei_faktor: true } } }, { art: 'nein', wert: { daten: { zwei_faktor: 1 } } },
       { art: 'nein', wert: { daten: { fehler: 'Code falsch.' } } }],
     schritte: [
@@ -106,7 +106,7 @@ const ABLAEUFE = [
 ];
 
 for (const ablauf of ABLAEUFE) {
-  test(`account card: ${ablauf.name}`, async () => {
+  test(`Kontokarte: ${ablauf.name}`, async () => {
     const page = await bereiteSeite();
     await kontoErsetzen(page, ablauf.antworten);
     await page.click('#a-leiste [data-pftab="uebersicht"]');
@@ -130,7 +130,7 @@ for (const ablauf of ABLAEUFE) {
   });
 }
 
-test('account card: a login succeeds, the card and footnote switch to the server mode, the password stays nowhere', async () => {
+test('Kontokarte: eine Anmeldung gelingt, Karte und Fußnote wechseln in den Server-Modus, das Passwort bleibt nirgends zurück', async () => {
   const page = await bereiteSeite();
   await kontoErsetzen(page, [{ art: 'ok' }]);
   await page.click('#a-leiste [data-pftab="uebersicht"]');
@@ -151,7 +151,7 @@ test('account card: a login succeeds, the card and footnote switch to the server
   await page.schliessen();
 });
 
-test('account card: logout that works and one that fails; the account page opens in the frame', async () => {
+test('Kontokarte: eine Abmeldung, die gelingt, und eine, die scheitert; die Kontoseite öffnet sich im Seitenrahmen', async () => {
   for (const abmelden of ['ok', 'fehler']) {
     const page = await bereiteSeite();
     await kontoErsetzen(page, [], { abmelden });
@@ -176,7 +176,7 @@ test('account card: logout that works and one that fails; the account page opens
   }
 });
 
-test('account card: a login answered while another view is shown is recorded without drawing the portfolio', async () => {
+test('Kontokarte: eine Anmeldung, deren Antwort kommt, während eine andere Ansicht gezeigt wird, wird vermerkt, ohne das Portfolio zu zeichnen', async () => {
   const page = await bereiteSeite();
   await page.evaluate(() => {
     window.__aufrufe = 0;
@@ -201,7 +201,7 @@ test('account card: a login answered while another view is shown is recorded wit
   await page.schliessen();
 });
 
-test('no account service or one not available: no card, the footnote names the local mode', async () => {
+test('kein Kontodienst oder ein nicht verfügbarer: keine Karte, die Fußnote nennt den lokalen Modus', async () => {
   for (const konto of ['delete window.KONTO', 'window.KONTO = { verfuegbar: false }']) {
     const page = await bereiteSeite();
     await page.evaluate((k) => { new Function(k)(); APP.zustand.konto = { angemeldet: false, email: null }; }, konto);
@@ -225,7 +225,7 @@ function mitschreiben(page) {
   });
 }
 
-test('tab wish: written into the page\'s own address without a history entry, the dashboard brought to it', async () => {
+test('Tab-Wunsch: in die eigene Adresse der Seite geschrieben, ohne Verlaufseintrag, das Dashboard dorthin gebracht', async () => {
   const page = await bereiteSeite();
   await mitschreiben(page);
   const vorher = await page.evaluate(() => ({ laenge: history.length, pfad: location.pathname, base: document.querySelector('base').href }));
@@ -253,7 +253,7 @@ test('tab wish: written into the page\'s own address without a history entry, th
   await page.schliessen();
 });
 
-test('timers: the tab click only for an existing inactive tab; api-status after 120 ms only with API', async () => {
+test('Timer: der Tab-Klick nur für einen vorhandenen inaktiven Tab; api-status nach 120 ms nur mit API', async () => {
   const page = await bereiteSeite();
   await mitschreiben(page);
   await page.evaluate(() => {
@@ -287,7 +287,7 @@ test('timers: the tab click only for an existing inactive tab; api-status after 
   await page.schliessen();
 });
 
-test('without the dashboard module: the hint in its area and no timers', async () => {
+test('ohne das Dashboard-Modul: der Hinweis in seinem Bereich und keine Timer', async () => {
   const page = await bereiteSeite();
   await mitschreiben(page);
   await page.evaluate(() => { delete SEITEN.portfolio; });
@@ -298,7 +298,7 @@ test('without the dashboard module: the hint in its area and no timers', async (
   await page.schliessen();
 });
 
-test('demo website: a login through the account switch draws the server\'s portfolio', async () => {
+test('Demo-Website: eine Anmeldung über den Kontoschalter zeichnet das Portfolio des Servers', async () => {
   const page = await bereiteSeite({ speicher: { demo_konto: 'anmeldbar' } });
   await page.click('#a-leiste [data-pftab="uebersicht"]');
   assert.match(await page.evaluate(() => document.getElementById('pf2-kopf').textContent), /Noch keine Transaktionen/);

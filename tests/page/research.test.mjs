@@ -55,7 +55,7 @@ function kopf(page, wurzel) {
   }, wurzel);
 }
 
-test('Markt-Map: head, metric switch kept across views, private values left out, footnote', async () => {
+test('Markt-Map: Kopf, Kennzahl-Umschalter über Ansichten hinweg behalten, private Werte ausgelassen, Fußnote', async () => {
   const page = await gebootet();
   await treemapMitschreiben(page);
   await zeigen(page, 'marktmap');
@@ -88,7 +88,7 @@ test('Markt-Map: head, metric switch kept across views, private values left out,
   await page.schliessen();
 });
 
-test('Markt-Map height follows the content area', async () => {
+test('die Höhe der Markt-Map folgt dem Inhaltsbereich', async () => {
   const page = await gebootet();
   await treemapMitschreiben(page);
   await zeigen(page, 'marktmap');
@@ -104,7 +104,7 @@ test('Markt-Map height follows the content area', async () => {
   await page.schliessen();
 });
 
-test('Markt-Map: a click on a tile opens the security pop-up, and does nothing without one', async () => {
+test('Markt-Map: ein Klick auf eine Kachel öffnet das Wertpapier-Pop-up und tut ohne eines nichts', async () => {
   const page = await gebootet();
   await zeigen(page, 'marktmap');
   const klick = () => page.evaluate(() => document.querySelector('#marktmap-wurzel [data-ticker="SAP.DE"]')
@@ -119,7 +119,7 @@ test('Markt-Map: a click on a tile opens the security pop-up, and does nothing w
   await page.schliessen();
 });
 
-test('Markt-Map is never drawn while hidden', async () => {
+test('die Markt-Map wird nie gezeichnet, solange sie verborgen ist', async () => {
   const page = await gebootet();
   await treemapMitschreiben(page);
   await zeigen(page, 'thesen');
@@ -128,7 +128,7 @@ test('Markt-Map is never drawn while hidden', async () => {
   await page.schliessen();
 });
 
-test('all-private watchlist: Markt-Map says the list is empty, Sektoren keep their cards without rows', async () => {
+test('ganz private Watchlist: die Markt-Map meldet eine leere Liste, Sektoren behalten ihre Karten ohne Zeilen', async () => {
   const page = await gebootet({ speicher: { demo_daten: 'privat' } });
   await treemapMitschreiben(page);
   await zeigen(page, 'marktmap');
@@ -148,7 +148,7 @@ test('all-private watchlist: Markt-Map says the list is empty, Sektoren keep the
   await page.schliessen();
 });
 
-test('Markt-Map footnote: the first group dropped still dates it, a first group without date leaves it out', async () => {
+test('Fußnote der Markt-Map: die ausgelassene erste Gruppe datiert sie trotzdem, eine erste Gruppe ohne Datum lässt das Datum weg', async () => {
   for (const [gruppen, fuss] of [
     [[{ name: 'Privat', stand: '2026-03-04', werte: [{ ticker: 'P', privat: true }] }, { name: 'B', werte: [{ ticker: 'B1', delta_1t_pct: 1 }] }],
       'Watchlist des Tagesexports, sektor-gruppiert · Stand 04.03.2026.'],
@@ -163,7 +163,7 @@ test('Markt-Map footnote: the first group dropped still dates it, a first group 
   }
 });
 
-test('Sektoren: order by week change with missing ones last, three best visible values, ETF line, clicks', async () => {
+test('Sektoren: Reihenfolge nach Wochenänderung, fehlende zuletzt, die drei besten sichtbaren Werte, ETF-Zeile, Klicks', async () => {
   exportMit({
     watchlist: [
       { name: 'Eins', delta_1w_pct: 1, etf: 'E1', etf_name: 'Erster ETF', werte: [
@@ -203,7 +203,7 @@ test('Sektoren: order by week change with missing ones last, three best visible 
   await page.schliessen();
 });
 
-test('entry animation only at the first build of Sektoren, Thesen and Mehr; an empty watchlist leaves an empty grid', async () => {
+test('Eingangsanimation nur beim ersten Aufbau von Sektoren, Thesen und Mehr; eine leere Watchlist hinterlässt ein leeres Raster', async () => {
   exportMit({ watchlist: null });
   const page = await gebootet();
   const stagger = await page.evaluate(() => ['sektoren', 'thesen', 'mehr'].map((v) => {
@@ -222,7 +222,7 @@ function these(felder) {
   return { titel: 'These', ...felder };
 }
 
-test('Thesen: pill rule, claim, metric line, pro and contra, history dots, footnote', async () => {
+test('Thesen: Pill-Regel, Behauptung, Kennzahlzeile, Pro und Contra, Verlaufspunkte, Fußnote', async () => {
   const historie = Array.from({ length: 20 }, (_, i) => ({
     ueberwog: ['pro', 'Contra', 'neutral', 'PRO-leicht', 'con'][i % 5], datum: `2026-01-${String(i + 1).padStart(2, '0')}`,
     ...(i === 19 ? { status: 'Kippt' } : {}),
@@ -297,7 +297,7 @@ test('Thesen: pill rule, claim, metric line, pro and contra, history dots, footn
   await page.schliessen();
 });
 
-test('Thesen: none in the export gives the hint and nothing else', async () => {
+test('Thesen: keine im Export ergibt den Hinweis und sonst nichts', async () => {
   exportMit({ thesen: [] });
   const page = await gebootet();
   await zeigen(page, 'thesen');
@@ -306,7 +306,7 @@ test('Thesen: none in the export gives the hint and nothing else', async () => {
   await page.schliessen();
 });
 
-test('Mehr: ten tiles in catalogue order, each opening its page in the page frame', async () => {
+test('Mehr: zehn Kacheln in Katalogreihenfolge, jede öffnet ihre Seite im Seitenrahmen', async () => {
   const page = await gebootet();
   await page.click('#a-leiste [data-ansicht="mehr"]');
   assert.equal(await page.evaluate(() => document.querySelector('#mehr-wurzel > .a-research-hinweis').textContent),
@@ -332,7 +332,7 @@ test('Mehr: ten tiles in catalogue order, each opening its page in the page fram
   await page.schliessen();
 });
 
-test('head button "Im Web öffnen" of every research view opens its page titled', async () => {
+test('der Kopfknopf "Im Web öffnen" jeder Research-Ansicht öffnet ihre Seite mit Titel', async () => {
   const page = await gebootet();
   const faelle = [['marktmap', 'markt-map.html', 'Markt-Map'], ['sektoren', 'sektoren.html', 'Sektoren'], ['thesen', 'thesen.html', 'Thesen'],
     ['geopolitik', 'geopolitik.html', 'Geopolitik']];

@@ -9,7 +9,7 @@ before(async () => { u = await umgebungStarten(); });
 after(async () => { await u.schliessen(); });
 beforeEach(() => u.zuruecksetzen());
 
-test('endless animations pause while the document is marked, finite ones do not', async () => {
+test('endlose Animationen pausieren, solange das Dokument markiert ist, endliche nicht', async () => {
   const page = await seiteLaden(u);
   await bereit(page);
   const zustand = () => page.evaluate(() => {
@@ -45,7 +45,7 @@ test('endless animations pause while the document is marked, finite ones do not'
   assert.deepEqual(await zustand(), laufend);
 });
 
-test('the boot stamps its steps in order, the drawn view last', async () => {
+test('der Boot versieht seine Schritte der Reihe nach mit Zeitstempeln, die gezeichnete Ansicht zuletzt', async () => {
   const page = await seiteLaden(u);
   await bereit(page);
   const marken = await page.waitForFunction(() => {

@@ -51,7 +51,7 @@ function filtern(page, label) {
 
 const FUSS = (n) => `${n} Signale gesamt · Zeile anklicken für Details · Quelle: Tagesexport der Redaktion. Keine Anlageberatung.`;
 
-test('Signal-Center: groups in category order, the filter with its footnote, kept across views', async () => {
+test('Signal-Center: Gruppen in Kategoriereihenfolge, der Filter mit seiner Fußnote, über Ansichten hinweg behalten', async () => {
   const page = await gebootet(SIEBEN);
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   const kopf = await page.evaluate(() => {
@@ -83,7 +83,7 @@ test('Signal-Center: groups in category order, the filter with its footnote, kep
   await page.schliessen();
 });
 
-test('Signal-Center without signals, and the demo export whose signals lack category and severity', async () => {
+test('Signal-Center ohne Signale und der Demo-Export, dessen Signalen Kategorie und Schweregrad fehlen', async () => {
   let page = await gebootet([]);
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   assert.deepEqual(await bild(page), { filter: ['*Alle', 'Hoch', 'Mittel', 'Info'], gruppen: [], hinweis: 'Keine Signale in dieser Auswahl.', fuss: null });
@@ -99,7 +99,7 @@ test('Signal-Center without signals, and the demo export whose signals lack cate
   await page.schliessen();
 });
 
-test('Signal-Center: detail line, toggle on click, the link opens only the page frame', async () => {
+test('Signal-Center: Detailzeile, Umschalten per Klick, der Link öffnet nur den Seitenrahmen', async () => {
   const page = await gebootet(SIEBEN);
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   const details = await page.evaluate(() => [...document.querySelectorAll('#signale-wurzel .a-sig')].map((s) => {
@@ -143,7 +143,7 @@ test('Signal-Center: detail line, toggle on click, the link opens only the page 
   await page.schliessen();
 });
 
-test('Signal-Center: entry animation only at the first build that reaches the grid', async () => {
+test('Signal-Center: Eingangsanimation nur beim ersten Aufbau, der das Raster erreicht', async () => {
   const page = await gebootet([]);
   const r = await page.evaluate(() => {
     APP.ansichtZeigen('signale');

@@ -54,7 +54,7 @@ function kacheln(page) {
   }))).then(n);
 }
 
-test('tile quote: live before export, then indices, Bitcoin, commodities, none', async () => {
+test('Kurs der Kachel: live vor Export, dann Indizes, Bitcoin, Rohstoffe, keiner', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const ue = window.__QV_TESTHILFEN__;
@@ -85,7 +85,7 @@ test('tile quote: live before export, then indices, Bitcoin, commodities, none',
   await page.schliessen();
 });
 
-test('tiles without a live layer: export quotes, indices as points, Bitcoin in the display currency', async () => {
+test('Kacheln ohne Live-Schicht: Export-Kurse, Indizes als Punkte, Bitcoin in der Anzeigewährung', async () => {
   const page = await gebootet();
   const eur = await kacheln(page);
   assert.deepEqual(eur.map((k) => [k.symbol, k.name, k.wert, k.spark, k.aktiv]), [
@@ -119,7 +119,7 @@ test('tiles without a live layer: export quotes, indices as points, Bitcoin in t
   await page.schliessen();
 });
 
-test('a tile without any quote shows k. A. and the bare k. A. pill', async () => {
+test('eine Kachel ohne jeden Kurs zeigt k. A. und die bloße k. A.-Pill', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     DATEN.indizes = [];
@@ -132,7 +132,7 @@ test('a tile without any quote shows k. A. and the bare k. A. pill', async () =>
   await page.schliessen();
 });
 
-test('chart footnotes: history of an index, converted Bitcoin history, export path, nothing', async () => {
+test('Chart-Fußnoten: Verlauf eines Index, umgerechneter Bitcoin-Verlauf, Exportpfad, nichts', async () => {
   const page = await gebootet(mitApi('live', { speicher: { qv_chart_symbol: 'BTC-USD' } }));
   const btc = await chartFertig(page);
   assert.equal(btc.stand, `Stand ${await page.evaluate(() => DATEN.bitcoin.stand)} · Demo-Live-API · umgerechnet in €`);
@@ -164,7 +164,7 @@ test('chart footnotes: history of an index, converted Bitcoin history, export pa
   await aus.schliessen();
 });
 
-test('a history is asked for once per symbol; a null answer is asked again', async () => {
+test('ein Verlauf wird einmal je Symbol erfragt; nach einer null-Antwort wird erneut gefragt', async () => {
   const page = await gebootet(mitApi('live'));
   await chartFertig(page);
   const r = await page.evaluate(async () => {
@@ -190,7 +190,7 @@ test('a history is asked for once per symbol; a null answer is asked again', asy
   await page.schliessen();
 });
 
-test('a late history for an earlier symbol is cached but not drawn over the new one', async () => {
+test('ein später Verlauf für ein früheres Symbol wird zwischengespeichert, aber nicht über das neue gezeichnet', async () => {
   const page = await gebootet(mitApi('live'));
   await chartFertig(page);
   const r = await page.evaluate(async () => {
@@ -212,7 +212,7 @@ test('a late history for an earlier symbol is cached but not drawn over the new 
   await page.schliessen();
 });
 
-test('a history arriving while another view is shown is cached, not drawn; the delay switch holds it', async () => {
+test('ein Verlauf, der eintrifft, während eine andere Ansicht gezeigt wird, wird zwischengespeichert, nicht gezeichnet; der Verzögerungsschalter hält ihn zurück', async () => {
   const page = await gebootet(mitApi('live', { speicher: { demo_chart_ms: '4000' } }));
   assert.ok(await page.evaluate(() => {
     const wartet = !!document.querySelector('#a-chart-ziel .a-skelett');
@@ -227,7 +227,7 @@ test('a history arriving while another view is shown is cached, not drawn; the d
   await page.schliessen();
 });
 
-test('chart symbol: an unknown stored value starts at the S&P 500; a click is stored for the next start', async () => {
+test('Chart-Symbol: ein unbekannter gespeicherter Wert beginnt beim S&P 500; ein Klick wird für den nächsten Start gespeichert', async () => {
   for (const gespeichert of [undefined, 'AAPL', '^n225', '']) {
     const page = await gebootet(gespeichert === undefined ? {} : { speicher: { qv_chart_symbol: gespeichert } });
     assert.equal(await page.evaluate(() => window.__QV_TESTHILFEN__.chartSymbol), '^GSPC', String(gespeichert));
@@ -244,7 +244,7 @@ test('chart symbol: an unknown stored value starts at the S&P 500; a click is st
   await page.schliessen();
 });
 
-test('traffic light: meter positions, tones and points', async () => {
+test('Marktampel: Zeigerpositionen, Töne und Punkte', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const ue = window.__QV_TESTHILFEN__;
@@ -261,7 +261,7 @@ test('traffic light: meter positions, tones and points', async () => {
   await page.schliessen();
 });
 
-test('traffic light banner: lines, chips, explanations and the euphoria warning', async () => {
+test('Marktampel-Banner: Zeilen, Chips, Erklärungen und die Euphorie-Warnung', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const a = DATEN.ampel;
@@ -335,7 +335,7 @@ async function portfolioKarte(page, bewertung) {
   }, bewertung).then(n);
 }
 
-test('portfolio card: total, day and overall change, the three largest positions, missing prices', async () => {
+test('Portfolio-Karte: Summe, Tages- und Gesamtänderung, die drei größten Positionen, fehlende Kurse', async () => {
   const page = await gebootet({ bewegung: 'reduce' });
   const zeile = (ticker, name, wert, gewicht, delta) => ({ pos: { ticker }, info: { name, logo: null }, wert_eur: wert, gewicht_pct: gewicht, delta_1t_pct: delta });
   const voll = await portfolioKarte(page, {
@@ -369,7 +369,7 @@ test('portfolio card: total, day and overall change, the three largest positions
   await page.schliessen();
 });
 
-test('portfolio card: counted up at the first render only', async () => {
+test('Portfolio-Karte: nur beim ersten Rendern hochgezählt', async () => {
   const page = await gebootet({ speicher: { demo_konto: 'angemeldet' } });
   const erst = await page.evaluate(() => document.querySelector('.a-hero-wert').textContent);
   await page.waitForTimeout(900);
@@ -382,7 +382,7 @@ test('portfolio card: counted up at the first render only', async () => {
   await page.schliessen();
 });
 
-test('signals: editorial order, four rows, the rest collapsible', async () => {
+test('Signale: redaktionelle Reihenfolge, vier Zeilen, der Rest einklappbar', async () => {
   const page = await gebootet();
   const karte = (liste) => page.evaluate((l) => {
     DATEN.signale = l;
@@ -429,7 +429,7 @@ async function movers(page, deltas) {
   }, deltas);
 }
 
-test('movers: both ends of the sorted list, nulls and private values left out', async () => {
+test('Movers: beide Enden der sortierten Liste, null-Werte und private Werte ausgelassen', async () => {
   const page = await gebootet();
   // T0..T5 with changes 6..1: the third and fourth strongest stand in both columns.
   const sechs = await movers(page, [6, 5, 4, 3, 2, 1, null]);
@@ -446,7 +446,7 @@ test('movers: both ends of the sorted list, nulls and private values left out', 
   await page.schliessen();
 });
 
-test('movers open the security pop-up when it exists', async () => {
+test('Movers öffnen das Wertpapier-Pop-up, wenn es existiert', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const zeile = () => [...document.querySelectorAll('.a-movers-grid .a-zeile')][0];
@@ -461,7 +461,7 @@ test('movers open the security pop-up when it exists', async () => {
   await page.schliessen();
 });
 
-test('results within seven days, dividends of own holdings first', async () => {
+test('anstehende Zahlen binnen sieben Tagen, Dividenden eigener Bestände zuerst', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const tag = (v) => { const d = new Date(APP.heuteIso() + 'T00:00:00Z'); d.setUTCDate(d.getUTCDate() + v); return d.toISOString().slice(0, 10); };
@@ -494,7 +494,7 @@ test('results within seven days, dividends of own holdings first', async () => {
   await page.schliessen();
 });
 
-test('Fear & Greed: export reading, the live reading fetched once, k. A. without either', async () => {
+test('Fear & Greed: Wert aus dem Export, der Live-Wert einmal abgerufen, k. A. ohne beide', async () => {
   const page = await gebootet();
   const fg = () => page.evaluate(() => {
     const z = document.getElementById('a-fg-ziel');
@@ -530,7 +530,7 @@ test('Fear & Greed: export reading, the live reading fetched once, k. A. without
   await live.schliessen();
 });
 
-test('Fear & Greed: a live answer without a value is no reading and is asked again', async () => {
+test('Fear & Greed: eine Live-Antwort ohne Wert ist kein Messwert und wird erneut erfragt', async () => {
   // The empty live layer answers null at boot, so nothing is cached before the test's answers.
   const page = await gebootet(mitApi('leer'));
   const r = await page.evaluate(async () => {
@@ -551,7 +551,7 @@ test('Fear & Greed: a live answer without a value is no reading and is asked aga
   await page.schliessen();
 });
 
-test('briefings: the newest of each kind, or the empty card', async () => {
+test('Briefings: das neueste jeder Art oder die leere Karte', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const rechts = () => document.querySelectorAll('#uebersicht-wurzel > .a-zwei-spalten')[0].lastElementChild;
@@ -582,7 +582,7 @@ test('briefings: the newest of each kind, or the empty card', async () => {
   await page.schliessen();
 });
 
-test('every card has its empty state; the footnote names the price date and source', async () => {
+test('jede Karte hat ihren Leerzustand; die Fußnote nennt Kursdatum und Quelle', async () => {
   const page = await gebootet({ vorher: (p) => p.addInitScript(() => { window.__DEMO_API = 'leer'; }) });
   const r = await page.evaluate(async () => {
     window.DATEN = {};
@@ -611,7 +611,7 @@ test('every card has its empty state; the footnote names the price date and sour
   await page.schliessen();
 });
 
-test('a failing module leaves the other cards standing', async () => {
+test('ein fehlschlagendes Modul lässt die anderen Karten stehen', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     PF.laden = () => { throw new Error('kaputt'); };
@@ -644,7 +644,7 @@ async function takt(page, antwort) {
   }, antwort).then(n);
 }
 
-test('live refresh: changed values flash by the day change, unchanged ones do not, the head follows', async () => {
+test('Live-Aktualisierung: geänderte Werte blinken nach der Tagesänderung, unveränderte nicht, der Kopf folgt', async () => {
   const page = await gebootet();
   await liveSteuern(page);
   const a = await takt(page, { '^GSPC': { kurs: 6112.4, delta_1t_pct: 0.4 }, '^IXIC': { kurs: 20500, delta_1t_pct: -1 },
@@ -670,7 +670,7 @@ test('live refresh: changed values flash by the day change, unchanged ones do no
   await page.schliessen();
 });
 
-test('live refresh: an empty value slot does not flash; a hidden overview is not touched', async () => {
+test('Live-Aktualisierung: ein leerer Wertplatz blinkt nicht; eine verborgene Übersicht bleibt unberührt', async () => {
   const page = await gebootet();
   await liveSteuern(page);
   await page.evaluate(() => { document.querySelector('#a-markt-kacheln [data-symbol="^N225"] .a-kachel-wert').textContent = ''; });
@@ -689,7 +689,7 @@ test('live refresh: an empty value slot does not flash; a hidden overview is not
   await page.schliessen();
 });
 
-test('with the demo live layer every tick moves the prices', async () => {
+test('mit der Demo-Live-Schicht bewegt jeder Takt die Kurse', async () => {
   const page = await gebootet(mitApi('live'));
   await page.waitForFunction(() => document.querySelector('#a-markt-kacheln .a-kachel-wert').textContent !== '6.112');
   const vorher = (await kacheln(page)).map((k) => k.wert);
@@ -698,7 +698,7 @@ test('with the demo live layer every tick moves the prices', async () => {
   await page.schliessen();
 });
 
-test('live refresh: a second change restarts the running flash', async () => {
+test('Live-Aktualisierung: eine zweite Änderung startet das laufende Aufblinken neu', async () => {
   const page = await gebootet();
   await liveSteuern(page);
   const r = await page.evaluate(async () => {

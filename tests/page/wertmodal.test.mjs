@@ -58,7 +58,7 @@ async function chartFertig(page) {
   await page.waitForFunction(() => !document.querySelector('#a-modal-chart .a-skelett'));
 }
 
-test('live layer: the whole history in the display currency, 230px from one year', async () => {
+test('Live-Schicht: der ganze Verlauf in der Anzeigewährung, 230px, Startbereich ein Jahr', async () => {
   const page = await bereiteSeite({ demo_api: 'live', anzeige_waehrung: 'EUR' });
   await page.evaluate(() => APP.wertModal('NVDA'));
   await chartFertig(page);
@@ -80,7 +80,7 @@ test('live layer: the whole history in the display currency, 230px from one year
   await page.schliessen();
 });
 
-test('without live layer: the 30-day series of the export, 200px, and the footer says so', async () => {
+test('ohne Live-Schicht: die 30-Tage-Reihe des Exports, 200px, und die Fußzeile sagt es', async () => {
   const page = await bereiteSeite();
   await page.evaluate(() => APP.wertModal('SAP.DE'));
   await chartFertig(page);
@@ -94,25 +94,25 @@ test('without live layer: the 30-day series of the export, 200px, and the footer
 
 // Price index and watchlist replaced by small fixtures, so each source decides on its own.
 const QUELLEN = [
-  { name: 'live price with a date', ticker: 'abc',
+  { name: 'Live-Kurs mit Datum', ticker: 'abc',
     index: { ABC: { name: 'Abc AG', gruppe: null, sektor: 'chemie', kurs: 12.5, waehrung: 'EUR', delta_1t_pct: -1.25, stand: '2026-12-01', quelle: 'live' } },
     erwartet: { name: 'Abc AG', ticker: 'abc', gruppe: 'chemie', fuss: 'Stand 01.12.2026 · Quelle: Live-API', hinweis: 'Kein Kursverlauf verfügbar (k. A.).' } },
-  { name: 'watchlist value missing from the index: the series, footer begins with the separator', ticker: 'WL1',
+  { name: 'Watchlist-Wert fehlt im Index: die Reihe, die Fußzeile beginnt mit dem Trenner', ticker: 'WL1',
     index: {}, werte: [{ ticker: 'WL1', name: 'Liste Eins', spark_30t: [1, 2, 3] }],
     erwartet: { name: 'Liste Eins', ticker: 'WL1', gruppe: '', kurs: 'k. A.', pill: 'k. A. · 1T', fuss: ' · 30-Tage-Verlauf aus dem Tagesexport', hinweis: null } },
-  { name: 'unknown ticker: no data at all', ticker: 'NIX',
+  { name: 'unbekannter Ticker: gar keine Daten', ticker: 'NIX',
     index: {},
     erwartet: { name: 'NIX', ticker: 'NIX', gruppe: '', kurs: 'k. A.', pill: 'k. A. · 1T', fuss: '', hinweis: 'Kein Kursverlauf verfügbar (k. A.).' } },
-  { name: 'index entry without price or date, a one-value series is no chart', ticker: 'EIN',
+  { name: 'Indexeintrag ohne Kurs und Datum, eine Reihe mit nur einem Wert ist kein Chart', ticker: 'EIN',
     index: { EIN: { name: null, kurs: null } }, werte: [{ ticker: 'EIN', name: 'Aus der Liste', spark_30t: [5] }],
     erwartet: { name: 'Aus der Liste', gruppe: '', kurs: 'k. A.', fuss: '', hinweis: 'Kein Kursverlauf verfügbar (k. A.).' } },
-  { name: 'data texts stay text', ticker: 'X<b>',
+  { name: 'Datentexte bleiben Text', ticker: 'X<b>',
     index: { 'X<B>': { name: '<img src=x onerror="window.__xss=1">', gruppe: '<i>g</i>', stand: '2026-01-02', quelle: '<b>' } },
     erwartet: { name: '<img src=x onerror="window.__xss=1">', ticker: 'X<b>', gruppe: '<i>g</i>', fuss: 'Stand 02.01.2026 · Quelle: Tagesexport' } },
 ];
 
 for (const fall of QUELLEN) {
-  test(`sources: ${fall.name}`, async () => {
+  test(`Quellen: ${fall.name}`, async () => {
     const page = await bereiteSeite();
     await page.evaluate(({ index, werte }) => {
       PF.kursIndex = () => JSON.parse(JSON.stringify(index));
@@ -127,7 +127,7 @@ for (const fall of QUELLEN) {
   });
 }
 
-test('without H.modal the pop-up does nothing', async () => {
+test('ohne H.modal tut das Pop-up nichts', async () => {
   const page = await bereiteSeite();
   await page.evaluate(() => { delete H.modal; APP.wertModal('NVDA'); });
   assert.equal(await page.evaluate(() => document.getElementById('h-modal-deckel')), null);
@@ -135,7 +135,7 @@ test('without H.modal the pop-up does nothing', async () => {
   await page.schliessen();
 });
 
-test('late chart answers draw nothing once the pop-up is closed or shows another security', async () => {
+test('späte Chart-Antworten zeichnen nichts, sobald das Pop-up geschlossen ist oder ein anderes Wertpapier zeigt', async () => {
   const page = await bereiteSeite({ demo_api: 'live' });
   await page.evaluate(() => {
     window.__antworten = [];
@@ -166,7 +166,7 @@ test('late chart answers draw nothing once the pop-up is closed or shows another
   await page.schliessen();
 });
 
-test('a chart call that throws or rejects falls back to the export series', async () => {
+test('ein Chart-Aufruf, der wirft oder ablehnt, fällt auf die Export-Reihe zurück', async () => {
   for (const fehler of ['throw new Error("weg")', 'return Promise.reject(new Error("weg"))']) {
     const page = await bereiteSeite({ demo_api: 'live' });
     await page.evaluate((f) => { API.chart = new Function(f); }, fehler);
@@ -188,7 +188,7 @@ const KNOEPFE = [
 ];
 
 for (const fall of KNOEPFE) {
-  test(`"Im Portfolio erfassen" with ${fall.vorhanden.join(', ') || 'no button'}`, async () => {
+  test(`"Im Portfolio erfassen" mit ${fall.vorhanden.join(', ') || 'keinem Knopf'}`, async () => {
     const page = await bereiteSeite();
     await page.evaluate((ids) => {
       window.__klicks = [];
