@@ -2,13 +2,13 @@
 // bench/daten_gross.mjs, the two loopback origins and one headless Chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { chromium } from '../tests/node_modules/playwright-core/index.mjs';
 import { starteServer, REPO, UI } from '../tests/page/server.mjs';
+import { tempordnerAnlegen } from '../tests/tempordner.mjs';
 
 export async function grosseUmgebung() {
-  const ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-bench-'));
+  const ordner = tempordnerAnlegen('qv-bench-');
   const gross = path.join(ordner, 'website');
   execFileSync(process.execPath, [path.join(REPO, 'bench/daten_gross.mjs'), gross], { stdio: 'inherit' });
   const ui = await starteServer(UI);

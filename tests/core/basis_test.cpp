@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testordner.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -12,17 +14,13 @@ namespace fs = std::filesystem;
 class BasisWaehlenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wurzel = fs::temp_directory_path() /
-                 ("qv-basis-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(wurzel);
         fs::create_directories(wurzel / "website");
         std::ofstream(wurzel / "datei.txt") << "x";
         fs::create_directory_symlink(wurzel / "website", wurzel / "verweis");
         fs::create_symlink(wurzel / "fehlt", wurzel / "toter-verweis");
     }
-    void TearDown() override { fs::remove_all(wurzel); }
-    fs::path wurzel;
+    qv::test::Testordner ordner;
+    const fs::path wurzel = ordner.pfad();
 };
 
 TEST_F(BasisWaehlenTest, LokalerModusNurBeiGenauLokalUndVorhandenemOrdner) {

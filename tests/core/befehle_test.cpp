@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/konfig.hpp"
+#include "testordner.hpp"
 
 namespace {
 
@@ -57,14 +58,7 @@ std::string lesen(const fs::path& p) {
 
 class BefehleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wurzel = fs::temp_directory_path() /
-                 ("qv-befehle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(wurzel);
-        fs::create_directories(wurzel);
-        umgebung.ordner = wurzel / "org.quorvalent.app";
-    }
-    void TearDown() override { fs::remove_all(wurzel); }
+    void SetUp() override { umgebung.ordner = wurzel / "org.quorvalent.app"; }
     fs::path datei() const { return *umgebung.ordner / "app_konfig.json"; }
     void schreiben(const std::string& text) {
         fs::create_directories(*umgebung.ordner);
@@ -73,7 +67,8 @@ protected:
     qv::BefehlsAntwort rufe(std::string_view befehl, std::string_view argumente = "{}") {
         return qv::befehle_verteilen(befehl, argumente, umgebung);
     }
-    fs::path wurzel;
+    qv::test::Testordner ordner;
+    const fs::path wurzel = ordner.pfad();
     FakeUmgebung umgebung;
 };
 

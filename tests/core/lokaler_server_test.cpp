@@ -345,9 +345,10 @@ TEST(LokalerServerLeerlauf, StilleVerbindungenWerdenGeschlossen) {
 
 TEST(LokalerServerStart, BelegterPortGibtDieStartzeile) {
     testnetz::Lauscher belegt;
-    testing::internal::CaptureStderr();
-    qv::lokaler_server(fs::temp_directory_path().string(), belegt.port);
-    const std::string fehler = testing::internal::GetCapturedStderr();
+    qv::test::Testordner ordner;
+    qv::test::StderrMitschnitt mitschnitt;
+    qv::lokaler_server(ordner.pfad().string(), belegt.port);
+    const std::string fehler = mitschnitt.text();
     const std::string anfang = "Eingebauter Server startet nicht (Port " + std::to_string(belegt.port) + "): ";
     EXPECT_EQ(fehler.rfind(anfang, 0), 0u) << fehler;
     EXPECT_GT(fehler.size(), anfang.size() + 1);
@@ -356,9 +357,10 @@ TEST(LokalerServerStart, BelegterPortGibtDieStartzeile) {
 }
 
 TEST(LokalerServerStart, PortNullIstEinStartfehler) {
-    testing::internal::CaptureStderr();
-    qv::lokaler_server(fs::temp_directory_path().string(), 0);
-    const std::string fehler = testing::internal::GetCapturedStderr();
+    qv::test::Testordner ordner;
+    qv::test::StderrMitschnitt mitschnitt;
+    qv::lokaler_server(ordner.pfad().string(), 0);
+    const std::string fehler = mitschnitt.text();
     EXPECT_EQ(fehler.rfind("Eingebauter Server startet nicht (Port 0): ", 0), 0u) << fehler;
 }
 

@@ -6,11 +6,11 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createServer as httpServer } from 'node:http';
 import { createServer as netServer } from 'node:net';
-import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, statSync, rmSync } from 'node:fs';
+import { mkdirSync, writeFileSync, readFileSync, existsSync, statSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { tmpdir } from 'node:os';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { mitSitzung, DEMO_WEBSITE, warten, freierPort } from './harness.mjs';
+import { tempordnerAnlegen } from '../tempordner.mjs';
 
 const FEED = {
   build: 'e2e',
@@ -20,7 +20,7 @@ const FEED = {
 const STATUS = '{\n  "letzte_datei": "weekly_\\"2026\\"\\\\12.json"\n}';
 
 function feedOrdner() {
-  const ordner = mkdtempSync(join(tmpdir(), 'qv-e2e-feed-'));
+  const ordner = tempordnerAnlegen('qv-e2e-feed-');
   mkdirSync(join(ordner, 'daten'));
   writeFileSync(join(ordner, 'daten', 'feed.json'), JSON.stringify(FEED));
   writeFileSync(join(ordner, 'index.html'), '<!doctype html><title>lokal</title>');
@@ -164,7 +164,7 @@ test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach e
 
 test('ohne Benachrichtigungsdienst wird die Fehlerzeile geschrieben und die Statusdatei trotzdem auch', async () => {
   const ordner = feedOrdner();
-  const leer = mkdtempSync(join(tmpdir(), 'qv-e2e-leer-'));
+  const leer = tempordnerAnlegen('qv-e2e-leer-');
   try {
     await mitSitzung(async (s) => {
       // A bus of its own whose configuration names no service folders, so nothing can be activated.

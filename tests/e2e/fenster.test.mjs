@@ -11,7 +11,9 @@ const sichtbar = (s) => warten(() => s.sichtbaresFenster(), { was: 'Fenster sich
 const verborgen = (s) => warten(async () => !(await s.sichtbaresFenster()), { was: 'Fenster verborgen' });
 
 // A process of another local user (nobody): a local socket listener at `pfad` that reports what it
-// receives, or with `verbinden` a client that may pass folder permissions and sends `nachricht`.
+// receives, or with `verbinden` a client that sends `nachricht`. It may pass folder permissions:
+// the test's shared folder lies inside this user's private test folder, and the client stands for
+// one that got past the channel's folder.
 const NIEMAND = 65534;
 function fremderProzess(s, { lauschen, verbinden, nachricht = '' }) {
   const skript = lauschen
@@ -20,7 +22,7 @@ function fremderProzess(s, { lauschen, verbinden, nachricht = '' }) {
         .listen(${JSON.stringify(lauschen)}, () => console.log('bereit'));`
     : `const c = require('net').connect(${JSON.stringify(verbinden)}, () => { c.end(${JSON.stringify(nachricht)}); console.log('gesendet'); });
        c.on('error', (e) => console.log('fehler ' + e.code));`;
-  const rechte = verbinden ? ['--inh-caps=+dac_override', '--ambient-caps=+dac_override'] : [];
+  const rechte = ['--inh-caps=+dac_override', '--ambient-caps=+dac_override'];
   const p = spawn('setpriv', [`--reuid=${NIEMAND}`, `--regid=${NIEMAND}`, '--clear-groups', ...rechte, process.execPath, '-e', skript],
     { env: s.env, stdio: ['ignore', 'pipe', 'inherit'] });
   p.ausgabe = '';

@@ -2,13 +2,13 @@
 // private D-Bus session, with an isolated HOME and configuration folder, driven over the DevTools
 // protocol. Sessions may run in parallel: display, ports and the single-instance name are unique.
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, rmSync, readdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync, readFileSync, existsSync, rmSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
+import { tempordnerAnlegen } from '../tempordner.mjs';
 
 export const WURZEL = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const PROGRAMM = process.env.QV_PROGRAMM || join(WURZEL, 'build', 'quorvalent');
@@ -86,7 +86,7 @@ function lebt(pid) {
 
 // One X session with its own HOME. `tray: false` leaves the session without a tray host.
 export async function sitzungStarten({ tray = true, fensterverwaltung = true } = {}) {
-  const verzeichnis = mkdtempSync(join(tmpdir(), 'qv-e2e-'));
+  const verzeichnis = tempordnerAnlegen('qv-e2e-');
   const home = join(verzeichnis, 'home');
   const laufzeit = join(verzeichnis, 'laufzeit');
   mkdirSync(home, { recursive: true });

@@ -3,9 +3,9 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import https from 'node:https';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { tempordnerAnlegen } from '../tempordner.mjs';
 
 export const wurzel = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -15,7 +15,7 @@ function run(cmd, args, opts = {}) {
 
 export class UpdateWelt {
   constructor() {
-    this.ordner = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-update-e2e-'));
+    this.ordner = tempordnerAnlegen('qv-update-e2e-');
     this.routen = new Map();
     this.anfragen = [];
   }
