@@ -18,7 +18,7 @@ async function gebootet(opt) {
   return page;
 }
 
-test('day change: a value only against a positive value before the move', async () => {
+test('Tagesänderung: ein Wert nur gegen einen positiven Wert vor der Bewegung', async () => {
   const page = await gebootet();
   const faelle = [
     [{ gesamt_eur: 1100, tages_delta_eur: 100 }, 10],
@@ -42,7 +42,7 @@ test('day change: a value only against a positive value before the move', async 
   await page.schliessen();
 });
 
-test('signal order: known categories first, the rest after them, each in export order', async () => {
+test('Signalreihenfolge: bekannte Kategorien zuerst, der Rest danach, jeweils in Export-Reihenfolge', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
@@ -73,7 +73,7 @@ test('signal order: known categories first, the rest after them, each in export 
   await page.schliessen();
 });
 
-test('signal row: severity dot, title and wrapping text, all as text', async () => {
+test('Signalzeile: Schweregrad-Punkt, Titel und umbrechender Text, alles als Text', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
@@ -108,7 +108,7 @@ test('signal row: severity dot, title and wrapping text, all as text', async () 
   await page.schliessen();
 });
 
-test('Fear & Greed: scale marker held in 0..100, the live reading before the export', async () => {
+test('Fear & Greed: Skalenmarke in 0..100 gehalten, der Live-Wert vor dem Export', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
@@ -136,7 +136,7 @@ test('Fear & Greed: scale marker held in 0..100, the live reading before the exp
   await page.schliessen();
 });
 
-test('chart cache: keys and what counts as a history', async () => {
+test('Chart-Cache: Schlüssel und was als Verlauf zählt', async () => {
   const page = await gebootet();
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;

@@ -92,7 +92,7 @@ const KARTEN = [
   },
 ];
 
-test('cards of the grid: classes, chip, date, mark, headline and key points for a table of entries', async () => {
+test('Karten des Rasters: Klassen, Chip, Datum, Markierung, Schlagzeile und Kernpunkte für eine Tabelle von Einträgen', async () => {
   const page = await ausgabenOeffnen(KARTEN.map((k) => k.eintrag), { speicher: { qv_gelesen: JSON.stringify(['gelesen']) } });
   const gezeichnet = await karten(page, '.a-feed-grid');
   assert.equal(gezeichnet.length, KARTEN.length);
@@ -114,7 +114,7 @@ const EINTRAEGE = [
   { datei: 'ohne', schlagzeile: 'Ohne Edition' },
 ];
 
-test('picks block: the newest hot-stock issue with every point numbered, its grid card cut to three', async () => {
+test('Picks-Block: die neueste Hot-Stock-Ausgabe mit jedem Punkt nummeriert, ihre Rasterkarte auf drei gekürzt', async () => {
   const page = await ausgabenOeffnen(EINTRAEGE);
   const picks = await karten(page, '.a-ausgaben-picks');
   assert.deepEqual(picks.map((k) => [k.titelZeile, k.schlagzeile, k.liste, k.punkte]),
@@ -138,7 +138,7 @@ const FILTER = [
 ];
 
 for (const fall of FILTER) {
-  test(`stored filter ${fall.filter}: marked button, grid and note`, async () => {
+  test(`gespeicherter Filter ${fall.filter}: markierte Schaltfläche, Raster und Hinweis`, async () => {
     const speicher = fall.filter === null ? {} : { qv_filter: fall.filter };
     const page = await ausgabenOeffnen(EINTRAEGE, { speicher });
     const bild = await page.evaluate(() => ({
@@ -158,7 +158,7 @@ for (const fall of FILTER) {
   });
 }
 
-test('a click on a filter stores it, redraws quietly and survives a reload', async () => {
+test('ein Klick auf einen Filter speichert ihn, zeichnet still neu und übersteht ein Neuladen', async () => {
   const page = await ausgabenOeffnen(EINTRAEGE, { speicher: { qv_filter: 'monatlich' } });
   assert.ok(await page.evaluate(() => document.querySelector('.a-feed-grid').classList.contains('a-stagger')));
   await page.click('.a-ausgaben-filter button:text-is("Daily")');
@@ -179,7 +179,7 @@ test('a click on a filter stores it, redraws quietly and survives a reload', asy
   await page.schliessen();
 });
 
-test('opening a card marks it read, the badge counts down, and returning draws it without "Neu"', async () => {
+test('das Öffnen einer Karte markiert sie als gelesen, das Badge zählt herunter, und die Rückkehr zeichnet sie ohne "Neu"', async () => {
   const page = await ausgabenOeffnen(EINTRAEGE);
   const badge = () => page.evaluate(() => document.getElementById('a-feed-zaehler').textContent);
   assert.equal(await badge(), '6');
@@ -207,7 +207,7 @@ test('opening a card marks it read, the badge counts down, and returning draws i
   await page.schliessen();
 });
 
-test('without a feed document: the filter bar, the note and an empty footnote', async () => {
+test('ohne Feed-Dokument: die Filterleiste, der Hinweis und eine leere Fußnote', async () => {
   const page = await ausgabenOeffnen([], { feedRegel: { status: 503 } });
   const bild = await page.evaluate(() => ({
     picks: document.querySelectorAll('.a-ausgaben-picks').length,
@@ -219,7 +219,7 @@ test('without a feed document: the filter bar, the note and an empty footnote', 
   await page.schliessen();
 });
 
-test('a new issue in the feed redraws the shown view', async () => {
+test('eine neue Ausgabe im Feed zeichnet die gezeigte Ansicht neu', async () => {
   const page = await ausgabenOeffnen(EINTRAEGE.slice(0, 3), { extra: { hinweis: undefined } });
   assert.equal(await page.evaluate(() => document.querySelector('#ausgaben-wurzel > .a-fussnote').textContent), '');
   const neu = { edition: 'weekly', datei: 'weekly-neu', schlagzeile: 'Neue Woche' };
@@ -229,7 +229,7 @@ test('a new issue in the feed redraws the shown view', async () => {
   await page.schliessen();
 });
 
-test('the "Neu" mark pulses and the grid enters staggered, both calm under reduced motion', async () => {
+test('die Markierung "Neu" pulsiert und das Raster erscheint gestaffelt, beides ruhig bei reduzierter Bewegung', async () => {
   for (const bewegung of ['no-preference', 'reduce']) {
     const page = await ausgabenOeffnen(EINTRAEGE, { bewegung });
     const stil = await page.evaluate(() => {

@@ -58,7 +58,7 @@ async function gezeichnet(page) {
   return chartBild(page);
 }
 
-test('Bitcoin: live history drawn, cached, and drawn again without asking; the currency note', async () => {
+test('Bitcoin: Live-Verlauf gezeichnet, zwischengespeichert und ohne erneute Anfrage wieder gezeichnet; der Währungshinweis', async () => {
   for (const [waehrung, note] of [['EUR', ' · umgerechnet in €'], ['USD', '']]) {
     const page = await gebootet({ speicher: { demo_api: 'live', anzeige_waehrung: waehrung } });
     await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
@@ -81,7 +81,7 @@ test('Bitcoin: live history drawn, cached, and drawn again without asking; the c
   }
 });
 
-test('Bitcoin: export fallback with equal-length lists only, asked again at every build', async () => {
+test('Bitcoin: Rückfall auf den Export nur mit gleich langen Listen, bei jedem Aufbau erneut angefragt', async () => {
   const faelle = [
     ['365 prices and dates', {}, { svg: 1, hinweis: null, quelle: true }],
     ['one price', { kurse: [5], daten: ['2026-01-01'] }, { svg: 0, hinweis: 'Chart derzeit nicht verfügbar (k. A.).', quelle: false }],
@@ -107,7 +107,7 @@ test('Bitcoin: export fallback with equal-length lists only, asked again at ever
   }
 });
 
-test('Bitcoin without live layer falls back at once and never asks', async () => {
+test('Bitcoin ohne Live-Schicht fällt sofort zurück und fragt nie an', async () => {
   const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   const stand = await page.evaluate(() => DATEN.bitcoin.stand);
@@ -116,7 +116,7 @@ test('Bitcoin without live layer falls back at once and never asks', async () =>
   await page.schliessen();
 });
 
-test('Bitcoin: a late history is cached but drawn only into the shown, current view', async () => {
+test('Bitcoin: ein später Verlauf wird zwischengespeichert, aber nur in die gezeigte, aktuelle Ansicht gezeichnet', async () => {
   const page = await gebootet({ speicher: { demo_api: 'live', demo_chart_ms: '1500' } });
   // Left while the answer is out: nothing is drawn into the hidden view.
   const vorher = await page.evaluate(() => {
@@ -159,7 +159,7 @@ function kacheln(page) {
   })));
 }
 
-test('Bitcoin tiles from the demo export, in order', async () => {
+test('Bitcoin-Kacheln aus dem Demo-Export, in Reihenfolge', async () => {
   const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   const d = await page.evaluate(() => {
@@ -180,7 +180,7 @@ test('Bitcoin tiles from the demo export, in order', async () => {
   await page.schliessen();
 });
 
-test('Bitcoin: Fear & Greed 0 is a value; a reading with markup stays text; no value gives k. A.', async () => {
+test('Bitcoin: Fear & Greed 0 ist ein Wert; ein Wert mit Markup bleibt Text; kein Wert ergibt k. A.', async () => {
   let page = await gebootet({ speicher: { demo_daten: 'fg_null' } });
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   let fg = (await kacheln(page))[1];
@@ -210,7 +210,7 @@ test('Bitcoin: Fear & Greed 0 is a value; a reading with markup stays text; no v
   }
 });
 
-test('Bitcoin: halving cycle bar and line, missing tile values', async () => {
+test('Bitcoin: Balken und Zeile des Halving-Zyklus, fehlende Kachelwerte', async () => {
   const faelle = [
     [720, '720 Tage', '50.0%', '≈ 50 % des ~4-Jahres-Zyklus · Halving am 20.04.2024 · Termin blockzeitabhängig'],
     [2000, '2.000 Tage', '100.0%', '≈ 100 % des ~4-Jahres-Zyklus · Halving am 20.04.2024 · Termin blockzeitabhängig'],
@@ -239,7 +239,7 @@ test('Bitcoin: halving cycle bar and line, missing tile values', async () => {
   await page.schliessen();
 });
 
-test('Bitcoin reads the live Fear & Greed reading the Übersicht fetched, and never asks for one itself', async () => {
+test('Bitcoin liest den Live-Wert von Fear & Greed, den die Übersicht abgerufen hat, und fragt nie selbst danach', async () => {
   for (const [modus, soll] of [['live', ['64', ['Gier · vor 7 Tagen: 51'], '64%']], ['leer', ['62', ['Gier · vor 7 Tagen: 48'], '62%']]]) {
     u.zuruecksetzen();
     const page = await gebootet({ speicher: { demo_api: modus } });
@@ -259,7 +259,7 @@ test('Bitcoin reads the live Fear & Greed reading the Übersicht fetched, and ne
   }
 });
 
-test('Bitcoin draws the history the Übersicht cached without asking again', async () => {
+test('Bitcoin zeichnet den Verlauf, den die Übersicht zwischengespeichert hat, ohne erneut anzufragen', async () => {
   const page = await gebootet({ speicher: { demo_api: 'live' } });
   await page.evaluate(() => document.querySelector('#a-markt-kacheln [data-symbol="BTC-USD"]').click());
   await page.waitForFunction(() => window.__chartFragen === 1 && document.querySelector('#a-chart-ziel svg'));

@@ -18,7 +18,7 @@ function freigabe() {
   return { halten, los };
 }
 
-test('boot loads the modules in order, data before logic, with time and build queries', async () => {
+test('der Boot lädt die Module der Reihe nach, Daten vor Logik, mit Zeit- und Build-Abfragen', async () => {
   u.web.regeln.set('/daten/version.js', { body: 'window.__BUILD = "a b/c-1234567890";', typ: 'text/javascript' });
   const page = await seiteLaden(u);
   await bereit(page);
@@ -49,7 +49,7 @@ test('boot loads the modules in order, data before logic, with time and build qu
   await page.schliessen();
 });
 
-test('the base: default without __QV_BASIS__, trailing slashes removed', async () => {
+test('die Basis: Standard ohne __QV_BASIS__, abschließende Schrägstriche entfernt', async () => {
   const ohne = await seiteLaden(u, {
     basis: null,
     vorher: (p) => p.route('https://quorvalent.example/**', (r) => r.abort()),
@@ -71,22 +71,22 @@ test('the base: default without __QV_BASIS__, trailing slashes removed', async (
 });
 
 const FATAL = [
-  { name: 'konfig.js unreachable', regeln: { '/konfig.js': { status: 404 } }, detail: 'konfig.js nicht erreichbar' },
-  { name: 'konfig.js connection dropped', regeln: { '/konfig.js': { abbrechen: true } }, detail: 'konfig.js nicht erreichbar' },
-  { name: 'daten.js missing', regeln: { '/daten/daten.js': { status: 404 } }, detail: 'daten.js nicht ladbar' },
-  { name: 'daten.js without DATEN', regeln: { '/daten/daten.js': { body: '/* leer */', typ: 'text/javascript' } }, detail: 'daten.js nicht ladbar' },
-  { name: 'api.js server error', regeln: { '/assets/api.js': { status: 500 } }, detail: 'assets/api.js nicht ladbar' },
-  { name: 'charts.js without CHARTS', regeln: { '/assets/charts.js': { body: '1;', typ: 'text/javascript' } }, detail: 'assets/charts.js nicht ladbar' },
-  { name: 'app.js without H', regeln: { '/assets/app.js': { body: '', typ: 'text/javascript' } }, detail: 'assets/app.js nicht ladbar' },
-  { name: 'portfolio.js missing', regeln: { '/assets/portfolio.js': { status: 404 } }, detail: 'assets/portfolio.js nicht ladbar' },
-  { name: 'portfolio_szenarien.js missing', regeln: { '/assets/portfolio_szenarien.js': { status: 404 } }, detail: 'assets/portfolio_szenarien.js nicht ladbar' },
+  { name: 'konfig.js nicht erreichbar', regeln: { '/konfig.js': { status: 404 } }, detail: 'konfig.js nicht erreichbar' },
+  { name: 'konfig.js mit abgebrochener Verbindung', regeln: { '/konfig.js': { abbrechen: true } }, detail: 'konfig.js nicht erreichbar' },
+  { name: 'daten.js fehlt', regeln: { '/daten/daten.js': { status: 404 } }, detail: 'daten.js nicht ladbar' },
+  { name: 'daten.js ohne DATEN', regeln: { '/daten/daten.js': { body: '/* leer */', typ: 'text/javascript' } }, detail: 'daten.js nicht ladbar' },
+  { name: 'api.js mit Serverfehler', regeln: { '/assets/api.js': { status: 500 } }, detail: 'assets/api.js nicht ladbar' },
+  { name: 'charts.js ohne CHARTS', regeln: { '/assets/charts.js': { body: '1;', typ: 'text/javascript' } }, detail: 'assets/charts.js nicht ladbar' },
+  { name: 'app.js ohne H', regeln: { '/assets/app.js': { body: '', typ: 'text/javascript' } }, detail: 'assets/app.js nicht ladbar' },
+  { name: 'portfolio.js fehlt', regeln: { '/assets/portfolio.js': { status: 404 } }, detail: 'assets/portfolio.js nicht ladbar' },
+  { name: 'portfolio_szenarien.js fehlt', regeln: { '/assets/portfolio_szenarien.js': { status: 404 } }, detail: 'assets/portfolio_szenarien.js nicht ladbar' },
   {
-    name: 'API.init throws',
+    name: 'API.init wirft',
     regeln: { '/assets/api.js': { umschreiben: (t) => t + '\nwindow.API.init = function () { throw new Error("Init kaputt"); };' } },
     detail: 'Init kaputt',
   },
   {
-    name: 'API.init throws a bare value',
+    name: 'API.init wirft einen nackten Wert',
     regeln: { '/assets/api.js': { umschreiben: (t) => t + '\nwindow.API.init = function () { throw "roh"; };' } },
     detail: 'roh',
   },
@@ -114,7 +114,7 @@ for (const fall of FATAL) {
   });
 }
 
-test('fatal: the first view renderer throws after bereit; the sidebar keeps working', async () => {
+test('fatal: die erste Render-Funktion einer Ansicht wirft nach bereit; die Seitenleiste funktioniert weiter', async () => {
   u.web.regeln.set('/assets/portfolio_szenarien.js', {
     umschreiben: (t) => t + '\nAPP.ansichten.uebersicht = function () { throw new Error("Renderer kaputt"); };',
   });
@@ -127,7 +127,7 @@ test('fatal: the first view renderer throws after bereit; the sidebar keeps work
   await page.schliessen();
 });
 
-test('tolerated: version.js, stil.css and the optional data scripts may fail', async () => {
+test('toleriert: version.js, stil.css und die optionalen Datenskripte dürfen fehlschlagen', async () => {
   u.web.regeln.set('/daten/version.js', { status: 404 });
   u.web.regeln.set('/assets/stil.css', { status: 404 });
   u.web.regeln.set('/daten/universum.js', { status: 404 });
@@ -146,7 +146,7 @@ test('tolerated: version.js, stil.css and the optional data scripts may fail', a
   await page.schliessen();
 });
 
-test('retry: a second press while booting does nothing, no second base element', async () => {
+test('Wiederholen: ein zweiter Druck während des Boots bewirkt nichts, kein zweites base-Element', async () => {
   u.web.regeln.set('/daten/daten.js', { status: 503 });
   const page = await seiteLaden(u);
   await fehlerScreen(page);
@@ -167,7 +167,7 @@ test('retry: a second press while booting does nothing, no second base element',
   await page.schliessen();
 });
 
-test('error screen: "Einstellungen öffnen" shows the settings before the boot completed', async () => {
+test('Fehlerbildschirm: "Einstellungen öffnen" zeigt die Einstellungen, bevor der Boot abgeschlossen ist', async () => {
   u.web.regeln.set('/konfig.js', { status: 404 });
   const page = await seiteLaden(u);
   await fehlerScreen(page);
@@ -177,7 +177,7 @@ test('error screen: "Einstellungen öffnen" shows the settings before the boot c
   await page.schliessen();
 });
 
-test('navigation while loading: the skeleton stays, the boot ends in the chosen view', async () => {
+test('Navigation während des Ladens: das Skelett bleibt, der Boot endet in der gewählten Ansicht', async () => {
   const f = freigabe();
   u.web.regeln.set('/daten/daten.js', { halten: f.halten });
   const page = await seiteLaden(u);
@@ -197,7 +197,7 @@ test('navigation while loading: the skeleton stays, the boot ends in the chosen 
   await page.schliessen();
 });
 
-test('load lines follow the boot steps', async () => {
+test('die Ladezeilen folgen den Schritten des Boots', async () => {
   const zeilen = [];
   const schritte = ['/konfig.js', '/assets/stil.css', '/daten/daten.js', '/assets/api.js'];
   const freigaben = schritte.map(() => freigabe());

@@ -57,7 +57,7 @@ function position(ticker, wert, delta, extra = {}) {
     gewicht_pct: extra.gewicht ?? null, delta_1t_pct: delta, sektor: extra.sektor ?? null, klasse: extra.klasse ?? 'Aktien' };
 }
 
-test('demo depot: every card shows something, in order, with the logged-in footnote', async () => {
+test('Demo-Depot: jede Karte zeigt etwas, in Reihenfolge, mit der Fußnote für Angemeldete', async () => {
   const page = await briefingOeffnen({ speicher: { demo_konto: 'angemeldet' } });
   const kopf = await page.evaluate(() => [
     document.querySelector('#briefing-wurzel > .a-mb-kopf').textContent,
@@ -92,7 +92,7 @@ test('demo depot: every card shows something, in order, with the logged-in footn
   await page.schliessen();
 });
 
-test('empty portfolio: every card has its own note, no Bitcoin card, the local footnote', async () => {
+test('leeres Portfolio: jede Karte hat ihren eigenen Hinweis, keine Bitcoin-Karte, die lokale Fußnote', async () => {
   const page = await briefingOeffnen();
   const alle = await karten(page);
   assert.deepEqual(alle.map((k) => k.titel), ['Marktlage', 'Dein Portfolio heute', 'Deine Allokation', 'Deine Dividenden-Termine',
@@ -139,7 +139,7 @@ const PILLEN = [
   { ampel: { modus: '<b>x</b>', score: null, max_score: null }, pill: ['a-pill neutral', 'Marktampel: <b>x</b> · Score –/–'] },
 ];
 
-test('market pill texts and tones, and the newest-issue button only with a light and a feed', async () => {
+test('Texte und Töne der Markt-Pille, und die Schaltfläche zur neuesten Ausgabe nur mit Ampel und Feed', async () => {
   const page = await briefingOeffnen();
   for (const fall of PILLEN) {
     const r = await page.evaluate((ampel) => {
@@ -182,7 +182,7 @@ const BEITRAG = [
   { d: -150, wert: 100, beitrag: 'k. A.' },
 ];
 
-test('one position is both strongest and weakest; its contribution for a table of moves', async () => {
+test('eine Position ist zugleich stärkste und schwächste; ihr Beitrag für eine Tabelle von Bewegungen', async () => {
   const page = await briefingOeffnen();
   for (const fall of BEITRAG) {
     await mitPortfolio(page, { gesamt_eur: 2000, tages_delta_eur: 10, zeilen: [position('AAA', fall.wert, fall.d, { gewicht: 40 })] }, { AAA: { anzahl: 1 } });
@@ -193,7 +193,7 @@ test('one position is both strongest and weakest; its contribution for a table o
   await page.schliessen();
 });
 
-test('portfolio head, strongest and weakest, and the concentration footnote', async () => {
+test('Portfolio-Kopf, stärkste und schwächste Position und die Fußnote zur Konzentration', async () => {
   const page = await briefingOeffnen();
   const zeilen = [
     position('KLEIN', 100, null),
@@ -226,7 +226,7 @@ test('portfolio head, strongest and weakest, and the concentration footnote', as
   await page.schliessen();
 });
 
-test('a failing valuation shows the notes; failing holdings keep the valuation', async () => {
+test('eine scheiternde Bewertung zeigt die Hinweise; scheiternde Bestände behalten die Bewertung', async () => {
   const page = await briefingOeffnen({ speicher: { demo_konto: 'angemeldet' } });
   await page.evaluate(() => { window.__bewerten = PF.bewerten; PF.bewerten = () => { throw new Error('kaputt'); }; APP.ansichten.briefing(); });
   assert.equal((await karte(page, 'Dein Portfolio heute')).hinweis, 'Noch keine Positionen erfasst — das Briefing wächst mit deinem Portfolio.');
@@ -239,7 +239,7 @@ test('a failing valuation shows the notes; failing holdings keep the valuation',
   await page.schliessen();
 });
 
-test('dividends: held values only, at most five, amount × units, the pay-date suffix', async () => {
+test('Dividenden: nur gehaltene Werte, höchstens fünf, Betrag × Stückzahl, der Zahltag-Zusatz', async () => {
   const page = await briefingOeffnen();
   const r = await page.evaluate(() => {
     const tag = (n) => { const d = new Date(APP.heuteIso() + 'T00:00:00Z'); d.setUTCDate(d.getUTCDate() + n); return d.toISOString().slice(0, 10); };
@@ -265,7 +265,7 @@ test('dividends: held values only, at most five, amount × units, the pay-date s
   await page.schliessen();
 });
 
-test('dates: own results from today on, earliest first; macro dates in export order, past ones skipped before the limit', async () => {
+test('Termine: eigene Ergebnisse ab heute, früheste zuerst; Makro-Termine in Export-Reihenfolge, vergangene vor der Grenze übersprungen', async () => {
   const page = await briefingOeffnen();
   const r = await page.evaluate(() => {
     const tag = (n) => { const d = new Date(APP.heuteIso() + 'T00:00:00Z'); d.setUTCDate(d.getUTCDate() + n); return d.toISOString().slice(0, 10); };
@@ -313,7 +313,7 @@ const SIGNALE = [
   { titel: 'Fünfter Treffer', text: 'auch sap.de', kategorie: 'markt' },
 ];
 
-test('signals matching the holdings: ticker, name, sector, export order, at most four', async () => {
+test('Signale passend zu den Beständen: Ticker, Name, Sektor, Export-Reihenfolge, höchstens vier', async () => {
   const page = await briefingOeffnen();
   await page.evaluate((signale) => {
     DATEN.signale = signale;
@@ -331,7 +331,7 @@ test('signals matching the holdings: ticker, name, sector, export order, at most
   await page.schliessen();
 });
 
-test('the Bitcoin card comes with the holding and goes when it is sold in full', async () => {
+test('die Bitcoin-Karte kommt mit dem Bestand und geht, wenn er ganz verkauft ist', async () => {
   const jetzt = new Date().toISOString().slice(0, 10);
   const kauf = { id: 'k', datum: '2026-01-02', typ: 'kauf', ticker: 'BTC-USD', anzahl: 0.1, kurs: 60000, waehrung: 'USD' };
   const page = await briefingOeffnen({ speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [kauf], snapshots: [] }) } });

@@ -28,7 +28,7 @@ function farbe(page, token) {
   }, token);
 }
 
-test('the document: sixteen sections in order, the sidebar entries and their icons', async () => {
+test('das Dokument: sechzehn Abschnitte in Reihenfolge, die Einträge der Seitenleiste und ihre Icons', async () => {
   u.web.regeln.set('/konfig.js', halten());
   const page = await seiteLaden(u);
   const struktur = await page.evaluate(() => ({
@@ -69,7 +69,7 @@ test('the document: sixteen sections in order, the sidebar entries and their ico
   await page.schliessen();
 });
 
-test('[hidden] wins over component display rules; website page chrome never shows', async () => {
+test('[hidden] gewinnt gegen die display-Regeln der Komponenten; der Seitenrahmen der Website erscheint nie', async () => {
   u.web.regeln.set('/assets/stil.css', { body: '.app-leiste, .mehr-deckel, .mehr-sheet { display: block; }', typ: 'text/css' });
   const page = await seiteLaden(u);
   await bereit(page);
@@ -96,18 +96,18 @@ test('[hidden] wins over component display rules; website page chrome never show
 });
 
 const THEMEN = [
-  { name: 'stored dark beats a light OS', speicher: { qv_thema: 'dunkel' }, os: 'light', thema: 'dunkel' },
-  { name: 'stored light beats a dark OS', speicher: { qv_thema: 'hell' }, os: 'dark', thema: 'hell' },
-  { name: 'old key migrated', speicher: { qv_theme: 'dunkel' }, os: 'light', thema: 'dunkel' },
-  { name: 'empty new key, old key migrated', speicher: { qv_thema: '', qv_theme: 'hell' }, os: 'dark', thema: 'hell' },
-  { name: 'nothing stored, dark OS', speicher: {}, os: 'dark', thema: 'dunkel' },
-  { name: 'nothing stored, light OS', speicher: {}, os: 'light', thema: 'hell' },
-  { name: 'invalid stored value follows the OS', speicher: { qv_thema: 'blau' }, os: 'dark', thema: 'dunkel' },
-  { name: 'invalid migrated value follows the OS', speicher: { qv_theme: 'lila' }, os: 'light', thema: 'hell' },
+  { name: 'gespeichertes dunkel schlägt ein helles OS', speicher: { qv_thema: 'dunkel' }, os: 'light', thema: 'dunkel' },
+  { name: 'gespeichertes hell schlägt ein dunkles OS', speicher: { qv_thema: 'hell' }, os: 'dark', thema: 'hell' },
+  { name: 'alter Schlüssel übernommen', speicher: { qv_theme: 'dunkel' }, os: 'light', thema: 'dunkel' },
+  { name: 'leerer neuer Schlüssel, alter Schlüssel übernommen', speicher: { qv_thema: '', qv_theme: 'hell' }, os: 'dark', thema: 'hell' },
+  { name: 'nichts gespeichert, dunkles OS', speicher: {}, os: 'dark', thema: 'dunkel' },
+  { name: 'nichts gespeichert, helles OS', speicher: {}, os: 'light', thema: 'hell' },
+  { name: 'ungültiger gespeicherter Wert folgt dem OS', speicher: { qv_thema: 'blau' }, os: 'dark', thema: 'dunkel' },
+  { name: 'ungültiger übernommener Wert folgt dem OS', speicher: { qv_theme: 'lila' }, os: 'light', thema: 'hell' },
 ];
 
 for (const fall of THEMEN) {
-  test(`theme at load: ${fall.name}`, async () => {
+  test(`Thema beim Laden: ${fall.name}`, async () => {
     u.web.regeln.set('/konfig.js', halten());
     const page = await seiteLaden(u, { speicher: fall.speicher, farbschema: fall.os });
     const stand = await page.evaluate(() => [document.documentElement.getAttribute('data-thema'),
@@ -119,7 +119,7 @@ for (const fall of THEMEN) {
   });
 }
 
-test('theme button: soft change, stored, and the shown view redrawn with "thema"', async () => {
+test('Thema-Schaltfläche: sanfter Wechsel, gespeichert, und die gezeigte Ansicht mit "thema" neu gezeichnet', async () => {
   const page = await seiteLaden(u, { speicher: { qv_thema: 'hell' } });
   await bereit(page);
   await page.evaluate(() => {
@@ -163,7 +163,7 @@ const TOKENS = {
 };
 
 for (const thema of ['hell', 'dunkel']) {
-  test(`tokens (${thema}) with the website style sheet missing: the page's own values`, async () => {
+  test(`Tokens (${thema}) ohne das Stylesheet der Website: die eigenen Werte der Seite`, async () => {
     u.web.regeln.set('/assets/stil.css', { status: 404 });
     const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
     await bereit(page);
@@ -172,7 +172,7 @@ for (const thema of ['hell', 'dunkel']) {
     await page.schliessen();
   });
 
-  test(`tokens (${thema}) with a website style sheet: shared names follow it, the identity does not`, async () => {
+  test(`Tokens (${thema}) mit einem Stylesheet der Website: gemeinsame Namen folgen ihm, die Identität nicht`, async () => {
     u.web.regeln.set('/assets/stil.css', {
       typ: 'text/css',
       body: ':root { --papier: #010203; --akzent: #040506; --weiss: #070809; }\n' +
@@ -192,7 +192,7 @@ for (const thema of ['hell', 'dunkel']) {
 
 // Chromium 102 has no color-mix(): with the function unknown, the @supports
 // fallbacks must give the same colours that the mix gives in a newer engine.
-test('color-mix() fallbacks match the mixed colours in both themes', async () => {
+test('die Ersatzwerte für color-mix() entsprechen den gemischten Farben in beiden Themen', async () => {
   function rgba(text) {
     const m = text.match(/^rgba?\(([\d.]+), ([\d.]+), ([\d.]+)(?:, ([\d.]+))?\)$/);
     if (m) return [+m[1], +m[2], +m[3], m[4] === undefined ? 1 : +m[4]];
@@ -238,7 +238,7 @@ test('color-mix() fallbacks match the mixed colours in both themes', async () =>
   }
 });
 
-test('reduced motion: staggered children are visible at once; otherwise they start invisible', async () => {
+test('reduzierte Bewegung: gestaffelte Kinder sind sofort sichtbar; sonst starten sie unsichtbar', async () => {
   for (const [bewegung, erwartet] of [['reduce', '1'], ['no-preference', '0']]) {
     const page = await seiteLaden(u, { bewegung });
     await bereit(page);
@@ -256,7 +256,7 @@ test('reduced motion: staggered children are visible at once; otherwise they sta
   }
 });
 
-test('layout: sidebar 236 px at every width, lanes capped, frames fill the content area', async () => {
+test('Layout: Seitenleiste 236 px bei jeder Breite, Bahnen begrenzt, Frames füllen den Inhaltsbereich', async () => {
   for (const breite of [900, 2600]) {
     const page = await seiteLaden(u, { viewport: { width: breite, height: 800 } });
     await bereit(page);
@@ -278,7 +278,7 @@ test('layout: sidebar 236 px at every width, lanes capped, frames fill the conte
   }
 });
 
-test('screenshots of the booted page in both themes', async () => {
+test('Screenshots der gebooteten Seite in beiden Themen', async () => {
   const ordner = path.join(REPO, 'tests/page/out');
   await fs.mkdir(ordner, { recursive: true });
   const bilder = {};

@@ -91,7 +91,7 @@ async function diagnoseFertig(page) {
   return diagnose(page);
 }
 
-test('the page as drawn: cards, rows, hints, shown values and diagnostics', async () => {
+test('die Seite wie gezeichnet: Karten, Zeilen, Hinweise, gezeigte Werte und Diagnose', async () => {
   const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: { ...SATZ, poll_sekunden: 10, autostart: true } } });
   const bild = await page.evaluate(() => {
     const wurzel = document.getElementById('einstellungen-wurzel');
@@ -161,7 +161,7 @@ test('the page as drawn: cards, rows, hints, shown values and diagnostics', asyn
   await page.schliessen();
 });
 
-test('the poll field is read as a leading decimal integer, 0 or nothing gives 300, clamped to 30..3600', async () => {
+test('das Abfragefeld wird als führende dezimale Ganzzahl gelesen, 0 oder nichts ergibt 300, begrenzt auf 30..3600', async () => {
   const page = await desktopOeffnen(u, {});
   const faelle = [['', 300], ['0', 300], ['10', 30], ['-5', 30], ['45.7', 45], ['1e3', 30], ['99999', 3600],
     ['abc', 300], ['30', 30], ['3600', 3600], ['3601', 3600], ['120', 120], ['-0', 300]];
@@ -174,7 +174,7 @@ test('the poll field is read as a leading decimal integer, 0 or nothing gives 30
   await page.schliessen();
 });
 
-test('the saved record: every field from the controls and the drawn record', async () => {
+test('der gespeicherte Datensatz: jedes Feld aus den Bedienelementen und dem gezeichneten Datensatz', async () => {
   const faelle = [
     {
       name: 'unchanged record',
@@ -214,7 +214,7 @@ test('the saved record: every field from the controls and the drawn record', asy
   }
 });
 
-test('the controls change what is saved; nothing is saved before "Speichern"', async () => {
+test('die Bedienelemente ändern, was gespeichert wird; vor "Speichern" wird nichts gespeichert', async () => {
   const page = await desktopOeffnen(u, {});
   await page.click('#e-quelle [data-wert="lokal"]');
   await page.click('#e-schliessen [data-wert="beenden"]');
@@ -237,7 +237,7 @@ test('the controls change what is saved; nothing is saved before "Speichern"', a
   await page.schliessen();
 });
 
-test('footnotes: saved, refused with the host\'s text as text, and the last answer wins', async () => {
+test('Fußnoten: gespeichert, abgelehnt mit dem Text des Hosts als Text, und die letzte Antwort gewinnt', async () => {
   const page = await desktopOeffnen(u, {});
   await page.click('#e-speichern');
   await page.waitForFunction(() => document.getElementById('e-fuss').textContent !== '');
@@ -269,7 +269,7 @@ test('footnotes: saved, refused with the host\'s text as text, and the last answ
   await page.schliessen();
 });
 
-test('"App neu starten" asks the host to restart; a refusal shows nothing', async () => {
+test('"App neu starten" bittet den Host um einen Neustart; eine Ablehnung zeigt nichts', async () => {
   const page = await desktopOeffnen(u, { 'app_neustarten': { fehler: 'geht nicht' } });
   await page.click('#e-neustart');
   await page.waitForFunction(() => window.__stub.aufrufe.some((a) => a.befehl === 'app_neustarten'));
@@ -280,7 +280,7 @@ test('"App neu starten" asks the host to restart; a refusal shows nothing', asyn
   await page.schliessen();
 });
 
-test('refused settings read: the host\'s text as text, no rows and no save', async () => {
+test('abgelehntes Lesen der Einstellungen: der Text des Hosts als Text, keine Zeilen und kein Speichern', async () => {
   const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': { fehler: '<i>kaputt</i>' } }) });
   await bereit(page);
   await einstellungenOeffnen(page);
@@ -290,7 +290,7 @@ test('refused settings read: the host\'s text as text, no rows and no save', asy
   await page.schliessen();
 });
 
-test('browser mode: only the hint in "App-Verhalten", the version row says so, theme and currency work', async () => {
+test('Browser-Modus: nur der Hinweis in "App-Verhalten", die Versionszeile sagt es, Thema und Währung funktionieren', async () => {
   const page = await seiteLaden(u);
   await bereit(page);
   await einstellungenOeffnen(page);
@@ -306,7 +306,7 @@ test('browser mode: only the hint in "App-Verhalten", the version row says so, t
   await page.schliessen();
 });
 
-test('the probes: answers, bodies and failures', async () => {
+test('die Erreichbarkeitsprüfungen: Antworten, Antworttexte und Fehlschläge', async () => {
   const page = await desktopOeffnen(u, {});
   const faelle = [
     { name: 'ok true', regel: { body: { ok: true } }, text: 'erreichbar', klasse: 'a-diag-wert ok' },
@@ -339,7 +339,7 @@ test('the probes: answers, bodies and failures', async () => {
   await page.schliessen();
 });
 
-test('the probe addresses: trailing slashes removed, missing or empty ones not configured', async () => {
+test('die Prüfadressen: abschließende Schrägstriche entfernt, fehlende oder leere nicht konfiguriert', async () => {
   const faelle = [
     { name: 'several trailing slashes', konfig: (w) => `window.KONFIG = { api_basis: "${w}/w///", backend_basis: "${w}/b/" };`,
       pfade: ['/b/api/v2/gesund', '/w/api/status'], werte: ['nicht erreichbar', 'nicht erreichbar'] },
@@ -359,7 +359,7 @@ test('the probe addresses: trailing slashes removed, missing or empty ones not c
   }
 });
 
-test('diagnostics rows from the modules and the account; a refused version is "k. A."', async () => {
+test('Diagnosezeilen aus den Modulen und dem Konto; eine abgelehnte Version ist "k. A."', async () => {
   u.web.regeln.set('/daten/version.js', { body: '', typ: 'text/javascript' });
   u.web.regeln.set('/daten/daten.js', {
     umschreiben: (t) => t + '\nwindow.DATEN.meta = null;',
@@ -372,7 +372,7 @@ test('diagnostics rows from the modules and the account; a refused version is "k
   await page.schliessen();
 });
 
-test('late answers write only into the drawing that asked', async () => {
+test('späte Antworten schreiben nur in die Zeichnung, die gefragt hat', async () => {
   let los;
   u.web.regeln.set('/api/status', { halten: new Promise((r) => { los = r; }), body: { ok: true } });
   const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': 'halten', version: 'halten', 'konfig_schreiben': 'halten' }) });
@@ -416,7 +416,7 @@ test('late answers write only into the drawing that asked', async () => {
   await page.schliessen();
 });
 
-test('after a failed boot: the page loads, saves and restarts; a currency click does not redraw it', async () => {
+test('nach gescheitertem Boot: die Seite lädt, speichert und startet neu; ein Klick auf die Währung zeichnet sie nicht neu', async () => {
   u.web.regeln.set('/konfig.js', { status: 404 });
   const page = await seiteLaden(u, { vorher: mitBruecke({}) });
   await fehlerScreen(page);
@@ -443,7 +443,7 @@ test('after a failed boot: the page loads, saves and restarts; a currency click 
   await page.schliessen();
 });
 
-test('once booted: a currency click redraws and drops typed input; the page\'s theme switch does not redraw', async () => {
+test('nach dem Boot: ein Klick auf die Währung zeichnet neu und verwirft getippte Eingaben; der Thema-Schalter der Seite zeichnet nicht neu', async () => {
   const page = await desktopOeffnen(u, {}, { speicher: { qv_thema: 'hell' } });
   await page.fill('#e-basis', 'https://getippt.example');
   await page.click('#e-thema [data-t="dunkel"]');
@@ -470,7 +470,7 @@ test('once booted: a currency click redraws and drops typed input; the page\'s t
   await page.schliessen();
 });
 
-test('the switch and field styles in both themes', async () => {
+test('die Stile der Schalter und Felder in beiden Themen', async () => {
   const page = await desktopOeffnen(u, { 'konfig_lesen': { wert: { ...SATZ, autostart: true } } },
     // Reduced motion ends the colour and knob transitions at once, so the end state is measured.
     { speicher: { qv_thema: 'hell' }, bewegung: 'reduce' });

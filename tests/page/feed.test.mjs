@@ -19,7 +19,7 @@ function zaehler(page) {
 
 const START = new Date('2026-12-17T08:00:00Z');
 
-test('refresh every 90 s from page load: failure, recovery with the feed build, re-render only on a new issue', async () => {
+test('Aktualisierung alle 90 s ab dem Laden der Seite: Fehlschlag, Erholung mit dem Build des Feeds, erneutes Rendern nur bei einer neuen Ausgabe', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(12, { build: 'feedbuild123' }) });
   const page = await seiteLaden(u, { uhr: START });
   await bereit(page);
@@ -66,7 +66,7 @@ test('refresh every 90 s from page load: failure, recovery with the feed build, 
   await page.schliessen();
 });
 
-test('before the boot a refresh stores the feed and the badge but leaves the status alone', async () => {
+test('vor dem Boot speichert eine Aktualisierung den Feed und das Badge, lässt aber den Status unberührt', async () => {
   u.web.regeln.set('/konfig.js', { halten: new Promise(() => {}) });
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(4) });
   const page = await seiteLaden(u, { uhr: START });
@@ -84,11 +84,11 @@ test('before the boot a refresh stores the feed and the badge but leaves the sta
 });
 
 const KEIN_FEED = [
-  ['null', 'null'], ['a list', '[{"eintraege": []}]'], ['a text', '"Feed"'], ['a number', '42'], ['no JSON', '<html>'],
+  ['null', 'null'], ['eine Liste', '[{"eintraege": []}]'], ['ein Text', '"Feed"'], ['eine Zahl', '42'], ['kein JSON', '<html>'],
 ];
 
 for (const [name, body] of KEIN_FEED) {
-  test(`a body that is ${name} counts as a failed fetch; the last document stays`, async () => {
+  test(`ein Antworttext, der ${name} ist, zählt als gescheiterter Abruf; das letzte Dokument bleibt`, async () => {
     u.web.regeln.set('/daten/feed.json', { body: feedDokument(2) });
     const page = await seiteLaden(u, { uhr: START });
     await bereit(page);
@@ -102,7 +102,7 @@ for (const [name, body] of KEIN_FEED) {
   });
 }
 
-test('a feed without a list of entries gives an empty list and a hidden badge', async () => {
+test('ein Feed ohne Liste von Einträgen ergibt eine leere Liste und ein verborgenes Badge', async () => {
   u.web.regeln.set('/daten/feed.json', { body: { build: 'b', eintraege: 'keine Liste' } });
   const page = await seiteLaden(u);
   await bereit(page);
@@ -114,16 +114,16 @@ test('a feed without a list of entries gives an empty list and a hidden badge', 
 });
 
 const GELESEN = [
-  { name: 'nothing read', speicher: undefined, zaehler: '12' },
-  { name: 'two read', speicher: JSON.stringify(['ausgabe-0003.html', 'fremd.html', 'ausgabe-0007.html']), zaehler: '10' },
-  { name: 'all read', speicher: JSON.stringify(feedDokument(12).eintraege.map((e) => e.datei)), zaehler: null },
-  { name: 'not JSON', speicher: 'kaputt', zaehler: '12' },
-  { name: 'JSON but no list', speicher: '{"ausgabe-0001.html": true}', zaehler: '12' },
-  { name: 'a text', speicher: '"ausgabe-0001.html"', zaehler: '12' },
+  { name: 'nichts gelesen', speicher: undefined, zaehler: '12' },
+  { name: 'zwei gelesen', speicher: JSON.stringify(['ausgabe-0003.html', 'fremd.html', 'ausgabe-0007.html']), zaehler: '10' },
+  { name: 'alle gelesen', speicher: JSON.stringify(feedDokument(12).eintraege.map((e) => e.datei)), zaehler: null },
+  { name: 'kein JSON', speicher: 'kaputt', zaehler: '12' },
+  { name: 'JSON, aber keine Liste', speicher: '{"ausgabe-0001.html": true}', zaehler: '12' },
+  { name: 'ein Text', speicher: '"ausgabe-0001.html"', zaehler: '12' },
 ];
 
 for (const fall of GELESEN) {
-  test(`badge: ${fall.name}`, async () => {
+  test(`Badge: ${fall.name}`, async () => {
     u.web.regeln.set('/daten/feed.json', { body: feedDokument(12) });
     const page = await seiteLaden(u, { speicher: fall.speicher === undefined ? {} : { qv_gelesen: fall.speicher } });
     await bereit(page);
@@ -141,7 +141,7 @@ for (const fall of GELESEN) {
   });
 }
 
-test('read marks: newest first, an old mark keeps its place, at most 200', async () => {
+test('Gelesen-Markierungen: neueste zuerst, eine alte Markierung behält ihren Platz, höchstens 200', async () => {
   const alt = Array.from({ length: 200 }, (_, i) => `alt-${i}.html`);
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(3) });
   const page = await seiteLaden(u, { speicher: { qv_gelesen: JSON.stringify(alt) } });
@@ -160,7 +160,7 @@ test('read marks: newest first, an old mark keeps its place, at most 200', async
   await page.schliessen();
 });
 
-test('timers: a-takt only once booted, a-resize debounced also before the boot', async () => {
+test('Timer: a-takt erst nach dem Boot, a-resize auch vor dem Boot entprellt', async () => {
   let los;
   u.web.regeln.set('/konfig.js', { halten: new Promise((r) => { los = r; }) });
   const page = await seiteLaden(u, { uhr: START });

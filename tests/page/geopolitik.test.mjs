@@ -63,7 +63,7 @@ async function inhalt(page) {
 
 const LEER = { titel: 'Lagebild', schlagzeile: null, punkte: null, hinweis: 'Kein Geopolitik-Lagebild in der jüngsten Ausgabe (k. A.).', knopf: null, chips: null };
 
-test('Geopolitik: tiles, the first daily or weekly issue read exactly, Lagebild, side topics and themes', async () => {
+test('Geopolitik: Kacheln, die erste Daily- oder Weekly-Ausgabe genau gelesen, Lagebild, Nebenthemen und Themen', async () => {
   let freigeben;
   u.web.regeln.set(INDEX, { halten: new Promise((r) => { freigeben = r; }), body: { eintraege: [
     { edition: 'hotstocks', datum: '2026-07-11', datum_text: 'Samstag' },
@@ -108,7 +108,7 @@ test('Geopolitik: tiles, the first daily or weekly issue read exactly, Lagebild,
   await page.schliessen();
 });
 
-test('Geopolitik: "Ganze Ausgabe lesen" only for an issue the feed lists with equal edition and date', async () => {
+test('Geopolitik: "Ganze Ausgabe lesen" nur für eine Ausgabe, die der Feed mit gleicher Edition und gleichem Datum führt', async () => {
   // The demo index starts with a hot-stock issue; the daily issue after it is in the feed.
   let page = await gebootet();
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
@@ -133,7 +133,7 @@ test('Geopolitik: "Ganze Ausgabe lesen" only for an issue the feed lists with eq
   }
 });
 
-test('Geopolitik: failures and empty issues show the empty Lagebild card with the themes, and are kept', async () => {
+test('Geopolitik: Fehlschläge und leere Ausgaben zeigen die leere Lagebild-Karte mit den Themen und werden behalten', async () => {
   const faelle = [
     ['index 500', { [INDEX]: { status: 500 } }, { fehlt: true, inhalt: null }, [INDEX]],
     ['index not JSON', { [INDEX]: { body: '{"eintraege": [', typ: 'application/json' } }, { fehlt: true, inhalt: null }, [INDEX]],
@@ -168,7 +168,7 @@ test('Geopolitik: failures and empty issues show the empty Lagebild card with th
   await page.schliessen();
 });
 
-test('Geopolitik without themes and tiles: no themes card, no tile grid', async () => {
+test('Geopolitik ohne Themen und Kacheln: keine Themenkarte, kein Kachelraster', async () => {
   u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + '\n;DATEN.geo_themen = []; DATEN.rohstoffe = [{ symbol: "SI=F", kurs: 1 }, { symbol: "GC=F", kurs: null }];\n' });
   const page = await gebootet();
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
@@ -178,7 +178,7 @@ test('Geopolitik without themes and tiles: no themes card, no tile grid', async 
   await page.schliessen();
 });
 
-test('Geopolitik: of two overlapping fetches the first to complete decides; a late answer draws nothing new', async () => {
+test('Geopolitik: von zwei überlappenden Abrufen entscheidet der zuerst fertige; eine späte Antwort zeichnet nichts Neues', async () => {
   const page = await gebootet();
   const gehalten = [];
   await page.route('**/daten/ausgaben_index.json*', (route) => { gehalten.push(route); });
@@ -204,7 +204,7 @@ test('Geopolitik: of two overlapping fetches the first to complete decides; a la
   await page.schliessen();
 });
 
-test('Geopolitik: an answer after the view was left draws nothing; the next visit draws the kept result', async () => {
+test('Geopolitik: eine Antwort nach dem Verlassen der Ansicht zeichnet nichts; der nächste Besuch zeichnet das behaltene Ergebnis', async () => {
   const page = await gebootet();
   let freigeben;
   u.web.regeln.set(INDEX, { halten: new Promise((r) => { freigeben = r; }) });

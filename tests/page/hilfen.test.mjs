@@ -17,7 +17,7 @@ async function gebootet(opt) {
   return page;
 }
 
-test('pill: neutral for missing values, the H module\'s class and text otherwise', async () => {
+test('Pille: neutral bei fehlenden Werten, sonst Klasse und Text des H-Moduls', async () => {
   const page = await gebootet();
   const faelle = await page.evaluate(() => {
     const p = (pct, anhang) => { const e = APP.pill(pct, anhang); return [e.tagName, e.className, e.textContent]; };
@@ -32,7 +32,7 @@ test('pill: neutral for missing values, the H module\'s class and text otherwise
   await page.schliessen();
 });
 
-test('pill without the H module: sign class and one decimal', async () => {
+test('Pille ohne das H-Modul: Vorzeichenklasse und eine Nachkommastelle', async () => {
   u.web.regeln.set('/konfig.js', { halten: new Promise(() => {}) });
   const page = await seiteLaden(u);
   await page.waitForFunction(() => window.APP);
@@ -41,7 +41,7 @@ test('pill without the H module: sign class and one decimal', async () => {
   await page.schliessen();
 });
 
-test('logoElement: address rules and the letter fallback once in the document', async () => {
+test('logoElement: Adressregeln und der Buchstaben-Ersatz, sobald es im Dokument ist', async () => {
   for (const p of ['BRK_B', 'nvda', '', 'LANGERTICKER_X']) u.web.regeln.set(`/assets/logos/${p}.png`, { status: 404 });
   u.web.regeln.set('/assets/logos/eigen.png', { status: 404 });
   const page = await gebootet();
@@ -73,7 +73,7 @@ test('logoElement: address rules and the letter fallback once in the document', 
   await page.schliessen();
 });
 
-test('zaehleHoch: immediate for null and under reduced motion, otherwise from 0 to the value', async () => {
+test('zaehleHoch: sofort bei null und bei reduzierter Bewegung, sonst von 0 bis zum Wert', async () => {
   for (const bewegung of ['no-preference', 'reduce']) {
     const page = await gebootet({ bewegung });
     const r = await page.evaluate(async () => {
@@ -106,13 +106,13 @@ test('zaehleHoch: immediate for null and under reduced motion, otherwise from 0 
   }
 });
 
-test('erstesRendern is true once per key', async () => {
+test('erstesRendern ist einmal je Schlüssel true', async () => {
   const page = await gebootet();
   assert.deepEqual(await page.evaluate(() => [APP.erstesRendern('probe-a'), APP.erstesRendern('probe-a'), APP.erstesRendern('probe-b')]), [true, false, true]);
   await page.schliessen();
 });
 
-test('chartHoehe: reference width, content area, then 1200; clamped to 280..400', async () => {
+test('chartHoehe: Referenzbreite, Inhaltsbereich, dann 1200; begrenzt auf 280..400', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const w = document.getElementById('uebersicht-wurzel');
@@ -142,7 +142,7 @@ test('chartHoehe: reference width, content area, then 1200; clamped to 280..400'
   await page.schliessen();
 });
 
-test('kursHTML: decimals by size, index levels as plain numbers, missing prices', async () => {
+test('kursHTML: Nachkommastellen nach Größe, Indexstände als einfache Zahlen, fehlende Kurse', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const k = __QV_TESTHILFEN__.kursHTML;
@@ -187,7 +187,7 @@ const DIVIDENDEN = [
   { name: 'no dividend module', div: undefined, ticker: [] },
 ];
 
-test('dividendenKommend as a table', async () => {
+test('dividendenKommend als Tabelle', async () => {
   const page = await gebootet();
   for (const fall of DIVIDENDEN) {
     const r = await page.evaluate((div) => {
@@ -202,7 +202,7 @@ test('dividendenKommend as a table', async () => {
   await page.schliessen();
 });
 
-test('alleWerte and findeWert: export order, private values left out, exact tickers', async () => {
+test('alleWerte und findeWert: Export-Reihenfolge, private Werte ausgelassen, exakte Ticker', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     window.DATEN = { watchlist: [
@@ -222,7 +222,7 @@ test('alleWerte and findeWert: export order, private values left out, exact tick
   await page.schliessen();
 });
 
-test('bestandMap: only positive holdings; no portfolio module, no holdings; apiKurse without kurse', async () => {
+test('bestandMap: nur positive Bestände; ohne Portfolio-Modul keine Bestände; apiKurse ohne kurse', async () => {
   const page = await gebootet({ speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [
     { id: 't1', datum: '2026-01-05', typ: 'kauf', ticker: 'SAP.DE', anzahl: 10, kurs: 100, waehrung: 'EUR', gebuehren: 0 },
     { id: 't2', datum: '2026-02-05', typ: 'verkauf', ticker: 'SAP.DE', anzahl: 10, kurs: 120, waehrung: 'EUR', gebuehren: 0 },
@@ -245,7 +245,7 @@ test('bestandMap: only positive holdings; no portfolio module, no holdings; apiK
   await page.schliessen();
 });
 
-test('builders: cards, tiles, rows, notes, buttons and collapsibles', async () => {
+test('Bausteine: Karten, Kacheln, Zeilen, Hinweise, Schaltflächen und Aufklappbereiche', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const h = __QV_TESTHILFEN__;
@@ -307,7 +307,7 @@ test('builders: cards, tiles, rows, notes, buttons and collapsibles', async () =
   await page.schliessen();
 });
 
-test('every registered view renders into its own root, also when rendered again', async () => {
+test('jede registrierte Ansicht rendert in ihre eigene Wurzel, auch beim erneuten Rendern', async () => {
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
@@ -326,7 +326,7 @@ test('every registered view renders into its own root, also when rendered again'
   await page.schliessen();
 });
 
-test('the views script does nothing without APP', async () => {
+test('das Ansichten-Skript tut nichts ohne APP', async () => {
   u.ui.regeln.set('/app.js', { body: '/* kein Shell-Skript */', typ: 'text/javascript' });
   const page = await seiteLaden(u);
   await page.waitForLoadState('load');

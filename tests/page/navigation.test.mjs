@@ -19,7 +19,7 @@ async function gebootet(opt = {}) {
   return page;
 }
 
-test('header titles of every view', async () => {
+test('Kopfzeilentitel jeder Ansicht', async () => {
   const page = await gebootet();
   const titel = await page.evaluate(() => Object.fromEntries(['briefing', 'ausgaben', 'portfolio', 'marktmap', 'sektoren',
     'signale', 'thesen', 'geopolitik', 'bitcoin', 'mehr', 'einstellungen', 'fehler', 'laden', 'lesen', 'seite', 'gibtsnicht', 'constructor']
@@ -34,7 +34,7 @@ test('header titles of every view', async () => {
   await page.schliessen();
 });
 
-test('greeting by local hour; heuteIso is the UTC date', async () => {
+test('Gruß nach lokaler Stunde; heuteIso ist das UTC-Datum', async () => {
   const page = await gebootet({ zeitzone: 'Pacific/Auckland' });
   const gruesse = [];
   for (const [zeit, gruss] of [['11:59', 'Guten Morgen'], ['12:00', 'Guten Tag'], ['17:59', 'Guten Tag'], ['18:00', 'Guten Abend'], ['00:30', 'Guten Morgen']]) {
@@ -48,7 +48,7 @@ test('greeting by local hour; heuteIso is the UTC date', async () => {
   await page.schliessen();
 });
 
-test('sidebar: portfolio tabs, view buttons in cards, page frames marking navAktiv', async () => {
+test('Seitenleiste: Portfolio-Reiter, Ansichts-Schaltflächen in Karten, Seiten-Frames markieren navAktiv', async () => {
   const page = await gebootet();
   await page.click('#a-leiste [data-pftab="analyse"]');
   assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, APP.zustand.pfTabWunsch, APP.zustand.navAktiv]), ['portfolio', 'analyse', 'portfolio']);
@@ -103,7 +103,7 @@ const LINKS = [
   { href: 'seite.html.zip', abgefangen: false },
 ];
 
-test('click rules for links in module output', async () => {
+test('Klick-Regeln für Links in der Ausgabe der Module', async () => {
   const page = await gebootet();
   await page.evaluate(() => {
     // Runs after the page's own handler: records its decision and keeps the test page in place.
@@ -137,7 +137,7 @@ test('click rules for links in module output', async () => {
   await page.schliessen();
 });
 
-test('keys: Escape leaves only the frames; Ctrl+K and Ctrl+Shift+K are taken by the page', async () => {
+test('Tasten: Escape verlässt nur die Frames; Ctrl+K und Ctrl+Shift+K übernimmt die Seite', async () => {
   const page = await gebootet();
   await page.evaluate(() => {
     window.__keys = [];
@@ -157,7 +157,7 @@ test('keys: Escape leaves only the frames; Ctrl+K and Ctrl+Shift+K are taken by 
   await page.schliessen();
 });
 
-test('reader: address, title, read mark, back target across frames', async () => {
+test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinweg', async () => {
   const page = await gebootet();
   await page.evaluate(() => APP.ansichtZeigen('briefing'));
   const stand = await page.evaluate(() => {
@@ -196,7 +196,7 @@ test('reader: address, title, read mark, back target across frames', async () =>
   await page.schliessen();
 });
 
-test('tray hook: nothing with an empty feed; afterwards the newest entry opens and is read', async () => {
+test('Tray-Haken: nichts bei leerem Feed; danach öffnet sich der neueste Eintrag und ist gelesen', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(0) });
   const leer = await gebootet();
   await leer.evaluate(() => window.__QV_NEUESTES());
@@ -215,7 +215,7 @@ test('tray hook: nothing with an empty feed; afterwards the newest entry opens a
   await page.schliessen();
 });
 
-test('currency: the module holds it, the mark follows the modules after the boot', async () => {
+test('Währung: das Modul hält sie, die Markierung folgt nach dem Boot den Modulen', async () => {
   const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
   const aktiv = () => page.evaluate(() => [...document.querySelectorAll('#a-waehrung-wahl .aktiv')].map((b) => b.dataset.waehrung));
   // Before the modules the mark came from the page's own key (EUR); now it follows H.
@@ -237,7 +237,7 @@ test('currency: the module holds it, the mark follows the modules after the boot
   await page.schliessen();
 });
 
-test('currency without the module functions: the page key, and no storage keeps EUR', async () => {
+test('Währung ohne die Modulfunktionen: der Schlüssel der Seite, und ohne Speicher bleibt EUR', async () => {
   const ohneH = { umschreiben: (t) => t + '\ndelete window.H.waehrung; delete window.H.waehrungSetzen;' };
   u.web.regeln.set('/assets/app.js', ohneH);
   const page = await gebootet();
