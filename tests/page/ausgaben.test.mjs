@@ -179,7 +179,7 @@ test('ein Klick auf einen Filter speichert ihn, zeichnet still neu und übersteh
   await page.schliessen();
 });
 
-test('das Öffnen einer Karte markiert sie als gelesen, das Badge zählt herunter, und die Rückkehr zeichnet sie ohne "Neu"', async () => {
+test('das Öffnen einer Karte markiert sie als gelesen, das Badge zählt herunter, und die Rückkehr zeichnet sie ohne „Neu“', async () => {
   const page = await ausgabenOeffnen(EINTRAEGE);
   const badge = () => page.evaluate(() => document.getElementById('a-feed-zaehler').textContent);
   assert.equal(await badge(), '6');
@@ -229,7 +229,7 @@ test('eine neue Ausgabe im Feed zeichnet die gezeigte Ansicht neu', async () => 
   await page.schliessen();
 });
 
-test('die Markierung "Neu" pulsiert und das Raster erscheint gestaffelt, beides ruhig bei reduzierter Bewegung', async () => {
+test('die Markierung „Neu“ pulsiert und das Raster erscheint gestaffelt, beides ruhig bei reduzierter Bewegung', async () => {
   for (const bewegung of ['no-preference', 'reduce']) {
     const page = await ausgabenOeffnen(EINTRAEGE, { bewegung });
     const stil = await page.evaluate(() => {

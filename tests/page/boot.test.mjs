@@ -167,7 +167,7 @@ test('Wiederholen: ein zweiter Druck während des Boots bewirkt nichts, kein zwe
   await page.schliessen();
 });
 
-test('Fehlerbildschirm: "Einstellungen öffnen" zeigt die Einstellungen, bevor der Boot abgeschlossen ist', async () => {
+test('Fehlerbildschirm: „Einstellungen öffnen“ zeigt die Einstellungen, bevor der Boot abgeschlossen ist', async () => {
   u.web.regeln.set('/konfig.js', { status: 404 });
   const page = await seiteLaden(u);
   await fehlerScreen(page);

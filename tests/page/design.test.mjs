@@ -119,7 +119,7 @@ for (const fall of THEMEN) {
   });
 }
 
-test('Thema-Schaltfläche: sanfter Wechsel, gespeichert, und die gezeigte Ansicht mit "thema" neu gezeichnet', async () => {
+test('Thema-Schaltfläche: sanfter Wechsel, gespeichert, und die gezeigte Ansicht mit „thema“ neu gezeichnet', async () => {
   const page = await seiteLaden(u, { speicher: { qv_thema: 'hell' } });
   await bereit(page);
   await page.evaluate(() => {

@@ -214,7 +214,7 @@ test('der gespeicherte Datensatz: jedes Feld aus den Bedienelementen und dem gez
   }
 });
 
-test('die Bedienelemente ändern, was gespeichert wird; vor "Speichern" wird nichts gespeichert', async () => {
+test('die Bedienelemente ändern, was gespeichert wird; vor „Speichern“ wird nichts gespeichert', async () => {
   const page = await desktopOeffnen(u, {});
   await page.click('#e-quelle [data-wert="lokal"]');
   await page.click('#e-schliessen [data-wert="beenden"]');
@@ -269,7 +269,7 @@ test('Fußnoten: gespeichert, abgelehnt mit dem Text des Hosts als Text, und die
   await page.schliessen();
 });
 
-test('"App neu starten" bittet den Host um einen Neustart; eine Ablehnung zeigt nichts', async () => {
+test('„App neu starten“ bittet den Host um einen Neustart; eine Ablehnung zeigt nichts', async () => {
   const page = await desktopOeffnen(u, { 'app_neustarten': { fehler: 'geht nicht' } });
   await page.click('#e-neustart');
   await page.waitForFunction(() => window.__stub.aufrufe.some((a) => a.befehl === 'app_neustarten'));
@@ -290,7 +290,7 @@ test('abgelehntes Lesen der Einstellungen: der Text des Hosts als Text, keine Ze
   await page.schliessen();
 });
 
-test('Browser-Modus: nur der Hinweis in "App-Verhalten", die Versionszeile sagt es, Thema und Währung funktionieren', async () => {
+test('Browser-Modus: nur der Hinweis in „App-Verhalten“, die Versionszeile sagt es, Thema und Währung funktionieren', async () => {
   const page = await seiteLaden(u);
   await bereit(page);
   await einstellungenOeffnen(page);
@@ -359,7 +359,7 @@ test('die Prüfadressen: abschließende Schrägstriche entfernt, fehlende oder l
   }
 });
 
-test('Diagnosezeilen aus den Modulen und dem Konto; eine abgelehnte Version ist "k. A."', async () => {
+test('Diagnosezeilen aus den Modulen und dem Konto; eine abgelehnte Version ist „k. A.“', async () => {
   u.web.regeln.set('/daten/version.js', { body: '', typ: 'text/javascript' });
   u.web.regeln.set('/daten/daten.js', {
     umschreiben: (t) => t + '\nwindow.DATEN.meta = null;',

@@ -108,7 +108,7 @@ test('Geopolitik: Kacheln, die erste Daily- oder Weekly-Ausgabe genau gelesen, L
   await page.schliessen();
 });
 
-test('Geopolitik: "Ganze Ausgabe lesen" nur für eine Ausgabe, die der Feed mit gleicher Edition und gleichem Datum führt', async () => {
+test('Geopolitik: „Ganze Ausgabe lesen“ nur für eine Ausgabe, die der Feed mit gleicher Edition und gleichem Datum führt', async () => {
   // The demo index starts with a hot-stock issue; the daily issue after it is in the feed.
   let page = await gebootet();
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));

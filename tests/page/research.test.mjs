@@ -332,7 +332,7 @@ test('Mehr: zehn Kacheln in Katalogreihenfolge, jede öffnet ihre Seite im Seite
   await page.schliessen();
 });
 
-test('der Kopfknopf "Im Web öffnen" jeder Research-Ansicht öffnet ihre Seite mit Titel', async () => {
+test('der Kopfknopf „Im Web öffnen“ jeder Research-Ansicht öffnet ihre Seite mit Titel', async () => {
   const page = await gebootet();
   const faelle = [['marktmap', 'markt-map.html', 'Markt-Map'], ['sektoren', 'sektoren.html', 'Sektoren'], ['thesen', 'thesen.html', 'Thesen'],
     ['geopolitik', 'geopolitik.html', 'Geopolitik']];

@@ -188,7 +188,7 @@ const KNOEPFE = [
 ];
 
 for (const fall of KNOEPFE) {
-  test(`"Im Portfolio erfassen" mit ${fall.vorhanden.join(', ') || 'keinem Knopf'}`, async () => {
+  test(`„Im Portfolio erfassen“ mit ${fall.vorhanden.join(', ') || 'keinem Knopf'}`, async () => {
     const page = await bereiteSeite();
     await page.evaluate((ids) => {
       window.__klicks = [];
