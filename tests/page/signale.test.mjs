@@ -164,44 +164,62 @@ test('Hunderte Signale: gesehene Zeilen in voller Höhe, die aufgeklappte Liste 
     text: i % 7 === 0 ? 'Ein längerer Text, der in der schmalen Spalte über mehrere Zeilen umbricht. '.repeat(3) : 'kurz',
   }));
   const page = await gebootet(viele);
+  // Room left of a dot for its 3 px halo before the nearest clip of an ancestor: overflow clips at the
+  // padding box, paint containment (content-visibility) there too, widened by overflow-clip-margin.
+  await page.evaluate(() => {
+    window.hofRaum = (punkt) => {
+      let raum = Infinity;
+      for (let a = punkt.parentElement; a && a !== document.body; a = a.parentElement) {
+        const st = getComputedStyle(a);
+        const eingefasst = st.contentVisibility === 'auto' || /paint|strict|content/.test(st.contain);
+        if (st.overflowX === 'visible' && !eingefasst) continue;
+        const rand = a.getBoundingClientRect().left + parseFloat(st.borderLeftWidth) -
+          (eingefasst && st.overflowX === 'visible' ? parseFloat(st.overflowClipMargin || '0') || 0 : 0);
+        raum = Math.min(raum, punkt.getBoundingClientRect().left - rand);
+      }
+      return raum;
+    };
+    window.zweiFrames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  });
 
   const uebersicht = await page.evaluate(async () => {
     const knopf = [...document.querySelectorAll('#uebersicht-wurzel .a-klapp-knopf')].find((b) => b.textContent.includes('Signale anzeigen'));
-    const bereich = knopf.parentNode;
-    const huelle = bereich.querySelector('.a-klapp-inhalt');
+    const huelle = knopf.parentNode.querySelector('.a-klapp-inhalt');
     const zu = huelle.getBoundingClientRect().height;
     knopf.click();
     await new Promise((r) => setTimeout(r, 700));
     const liste = huelle.firstElementChild.firstElementChild;
     liste.lastElementChild.scrollIntoView();
-    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    await zweiFrames();
     const summe = [...liste.children].reduce((s, z) => s + z.getBoundingClientRect().height, 0);
-    return { zu, offen: huelle.getBoundingClientRect().height, liste: liste.getBoundingClientRect().height, summe, zeilen: liste.children.length };
+    const hoch = liste.querySelector('.a-signal-punkt.hoch');
+    hoch.scrollIntoView({ block: 'center' });
+    await zweiFrames();
+    return { zu, offen: huelle.getBoundingClientRect().height, liste: liste.getBoundingClientRect().height, summe,
+      zeilen: liste.children.length, hof: hofRaum(hoch) };
   });
   assert.equal(uebersicht.zu, 0);
   assert.equal(uebersicht.zeilen, 296);
   assert.ok(Math.abs(uebersicht.offen - uebersicht.liste) < 1, JSON.stringify(uebersicht));
   assert.ok(Math.abs(uebersicht.liste - uebersicht.summe) < 1, JSON.stringify(uebersicht));
+  assert.ok(uebersicht.hof >= 3, JSON.stringify(uebersicht));
 
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   const center = await page.evaluate(async () => {
     const zeilen = [...document.querySelectorAll('#signale-wurzel .a-sig')];
-    const messen = (z) => z.querySelector('.a-zeile').getBoundingClientRect().height;
     const ergebnis = [];
     for (const i of [0, 7, 147, 294]) {
       zeilen[i].scrollIntoView({ block: 'center' });
-      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-      const punkt = zeilen[i].querySelector('.a-signal-punkt');
-      const stil = getComputedStyle(zeilen[i]);
-      ergebnis.push({ i, zeile: zeilen[i].getBoundingClientRect().height, inhalt: messen(zeilen[i]),
-        hofRaum: punkt.getBoundingClientRect().left - zeilen[i].getBoundingClientRect().left + parseFloat(stil.overflowClipMargin || '0') });
+      await zweiFrames();
+      ergebnis.push({ i, zeile: zeilen[i].getBoundingClientRect().height,
+        inhalt: zeilen[i].querySelector('.a-zeile').getBoundingClientRect().height,
+        hof: hofRaum(zeilen[i].querySelector('.a-signal-punkt')) });
     }
     return ergebnis;
   });
   for (const z of center) {
-    // The row is as tall as its content (plus its closed detail): a placeholder height would show as a gap or an overlap.
+    // The row is as tall as its content (its detail closed): a placeholder height would show as a gap or an overlap.
     assert.ok(Math.abs(z.zeile - z.inhalt) < 2, JSON.stringify(z));
-    // The 3 px halo around the dot stays inside what the row may paint.
-    assert.ok(z.hofRaum >= 3, JSON.stringify(z));
+    assert.ok(z.hof >= 3, JSON.stringify(z));
   }
 });
