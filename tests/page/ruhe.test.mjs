@@ -13,18 +13,19 @@ test('endlose Animationen pausieren, solange das Dokument markiert ist, endliche
   const page = await seiteLaden(u);
   await bereit(page);
   const zustand = () => page.evaluate(() => {
-    const probe = (klasse) => {
+    const probe = (klasse, pseudo) => {
       const e = document.createElement('div');
       e.className = klasse;
       document.body.appendChild(e);
-      const s = getComputedStyle(e);
+      const s = getComputedStyle(e, pseudo);
       const wert = [s.animationName, s.animationPlayState];
       e.remove();
       return wert;
     };
     return {
       punkt: probe('a-status-punkt ok'),
-      skelett: probe('a-skelett'),
+      // The shimmer moves a layer of the block's own.
+      skelett: probe('a-skelett', '::after'),
       neu: probe('a-neu'),
       blitz: probe('a-blitz-pos'),
     };
