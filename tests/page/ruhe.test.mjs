@@ -23,8 +23,8 @@ test('endlose Animationen pausieren, solange das Dokument markiert ist, endliche
       return wert;
     };
     return {
-      punkt: probe('a-status-punkt ok'),
-      // The shimmer moves a layer of the block's own.
+      // The pulse and the shimmer move layers of their own.
+      punkt: probe('a-status-punkt ok', '::after'),
       skelett: probe('a-skelett', '::after'),
       neu: probe('a-neu'),
       blitz: probe('a-blitz-pos'),
