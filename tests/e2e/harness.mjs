@@ -209,11 +209,14 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
         return null;
       }, { was: 'Tray-Symbol' });
     },
+    // Two clicks closer than the toolkit's double-click time (400 ms) would count as one double
+    // click, which the app rightly ignores; a test's clicks are single clicks, so they keep apart.
     async trayKlick(taste) {
       const { x, y } = await this.trayPosition();
       await this.xdo('mousemove', String(Math.round(x)), String(Math.round(y)));
-      await sleep(100);
+      await sleep(Math.max(100, (this.letzterTrayKlick || 0) + 700 - Date.now()));
       await this.xdo('click', String(taste));
+      this.letzterTrayKlick = Date.now();
     },
     // Opens the tray menu with a right click and picks entry 1, 2 or 3 with the keyboard.
     async trayMenue(eintrag) {

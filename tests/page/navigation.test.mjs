@@ -179,17 +179,24 @@ test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinwe
   assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'briefing');
   assert.deepEqual(await markiert(page), ['Mein Briefing']);
 
-  // The same issue again loads the reader page anew.
-  const vorher = u.web.pfade().filter((p) => p === '/lesen.html').length;
+  // The same issue again loads the reader page anew. The loads of the openings above may still be
+  // arriving on a busy machine: count from the moment they have stopped.
+  const leserLadungen = () => u.web.pfade().filter((p) => p === '/lesen.html').length;
+  let vorher = leserLadungen();
+  for (;;) {
+    await page.waitForTimeout(300);
+    if (leserLadungen() === vorher) break;
+    vorher = leserLadungen();
+  }
   const geladen = async (n) => {
     await page.evaluate(() => { APP.briefingLesen({ datei: 'x.html' }); });
     await page.waitForFunction(() => document.getElementById('a-lesen-rahmen').contentDocument === null);
-    while (u.web.pfade().filter((p) => p === '/lesen.html').length - vorher < n) await new Promise((r) => setTimeout(r, 20));
+    while (leserLadungen() - vorher < n) await new Promise((r) => setTimeout(r, 20));
   };
   await geladen(1);
   await page.waitForTimeout(200);
   await Promise.race([geladen(2), new Promise((r) => setTimeout(r, 3000))]);
-  assert.equal(u.web.pfade().filter((p) => p === '/lesen.html').length - vorher, 2);
+  assert.equal(leserLadungen() - vorher, 2);
   assert.deepEqual(await markiert(page), ['Ausgaben']);
   await page.click('#a-lesen-zurueck');
   assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'briefing');
