@@ -1,5 +1,7 @@
 #include "core/benachrichtigung.hpp"
 
+#include <algorithm>
+
 namespace qv {
 
 std::string fuer_markup(std::string_view text) {
@@ -16,6 +18,11 @@ std::string fuer_markup(std::string_view text) {
         }
     }
     return aus;
+}
+
+std::string benachrichtigung_koerper(std::string_view text, const std::optional<std::vector<std::string>>& faehigkeiten) {
+    const bool markup = !faehigkeiten || std::find(faehigkeiten->begin(), faehigkeiten->end(), "body-markup") != faehigkeiten->end();
+    return markup ? fuer_markup(text) : std::string(text);
 }
 
 }  // namespace qv

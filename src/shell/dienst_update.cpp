@@ -42,17 +42,18 @@ void update_pruefung_starten(Anwendung& app, const std::string& basis) {
             bool antwort = false;
             // The main thread shows the dialog while this thread waits. A call it never
             // delivers (shutdown) is dropped and releases this thread with false ("Später").
-            if (ziel)
-                QMetaObject::invokeMethod(
-                    ziel.data(), [&version] { return update_nachfragen(version); }, Qt::BlockingQueuedConnection,
-                    &antwort);
+            // The window's owner is asked for on the main thread only: it is destroyed there, so
+            // a test here could pass just before it goes.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&ziel, &version] { return ziel ? update_nachfragen(version) : false; },
+                Qt::BlockingQueuedConnection, &antwort);
             return antwort;
         };
         u.installieren = [](std::string_view paket) { return platform::update_installieren(paket); };
         u.nach_installation = [&ziel](NachInstallation n) {
-            if (!ziel) return;
             QMetaObject::invokeMethod(
-                ziel.data(),
+                QCoreApplication::instance(),
                 [n, app = ziel] {
                     if (!app) return;
                     if (n == NachInstallation::neu_starten)

@@ -163,4 +163,23 @@ TEST(Ankuendigung, TextWirdFuerMarkupMaskiert) {
     EXPECT_EQ(qv::fuer_markup(""), "");
 }
 
+TEST(Ankuendigung, NurEinDienstMitBodyMarkupBekommtMaskiertenText) {
+    using Liste = std::optional<std::vector<std::string>>;
+    const std::string text = "S&P 500 <b>fällt</b> \"stark\"";
+    const std::string maskiert = "S&amp;P 500 &lt;b&gt;fällt&lt;/b&gt; &quot;stark&quot;";
+    const struct {
+        const char* was;
+        Liste faehigkeiten;
+        std::string erwartet;
+    } faelle[] = {
+        {"dunst", Liste{{"actions", "body", "body-hyperlinks", "icon-static", "body-markup"}}, maskiert},
+        {"nur body-markup", Liste{{"body-markup"}}, maskiert},
+        {"ohne body-markup", Liste{{"actions", "body", "body-hyperlinks"}}, text},
+        {"keine Fähigkeiten", Liste{std::vector<std::string>{}}, text},
+        {"nur ähnliche Namen", Liste{{"Body-Markup", "body-markup ", "x-body-markup"}}, text},
+        {"Frage gescheitert", std::nullopt, maskiert},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(qv::benachrichtigung_koerper(text, f.faehigkeiten), f.erwartet) << f.was;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Local content server and feed watcher inside the running program: local mode serves the folder,
 // a missing folder falls back to basis_url, a held port leaves the app running, and a new briefing
-// is announced once over the private session bus and remembered in app_status.json.
+// is announced once over the private session bus (as markup only where the server reads it) and
+// remembered in app_status.json.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -9,7 +10,7 @@ import { createServer as netServer } from 'node:net';
 import { mkdirSync, writeFileSync, readFileSync, existsSync, statSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { mitSitzung, DEMO_WEBSITE, warten, freierPort } from './harness.mjs';
+import { mitSitzung, DEMO_WEBSITE, WURZEL, warten, freierPort } from './harness.mjs';
 import { tempordnerAnlegen } from '../tempordner.mjs';
 
 const FEED = {
@@ -199,5 +200,48 @@ test('ohne Benachrichtigungsdienst wird die Fehlerzeile geschrieben und die Stat
   } finally {
     rmSync(ordner, { recursive: true, force: true });
     rmSync(leer, { recursive: true, force: true });
+  }
+});
+
+// A notification server of the test's own on the session's bus: it owns the name before the app
+// calls, so the bus activates no other. Gives its calls as they arrive.
+async function dienstStarten(s, faehigkeiten) {
+  const p = spawn(join(WURZEL, 'tests', 'e2e', 'benachrichtigungsdienst.py'), faehigkeiten,
+    { env: s.env, stdio: ['ignore', 'pipe', 'inherit'] });
+  const dienst = { aufrufe: [], text: '', beenden: () => p.kill('SIGTERM') };
+  p.stdout.on('data', (d) => {
+    dienst.text += d;
+    dienst.aufrufe = dienst.text.split('\n').filter(Boolean).map((z) => JSON.parse(z));
+  });
+  await warten(() => dienst.aufrufe.some((a) => a.aufruf === 'bereit'), { was: 'Benachrichtigungsdienst' });
+  return dienst;
+}
+
+test('der Text wird nur für einen Dienst, der body-markup kann, maskiert', async () => {
+  const ordner = feedOrdner();
+  try {
+    const faelle = [
+      ['ohne body-markup', ['body', 'actions'], 'Zölle <steigen> & Märkte'],
+      ['mit body-markup', ['body', 'body-markup'], 'Zölle &lt;steigen&gt; &amp; Märkte'],
+    ];
+    for (const [was, faehigkeiten, text] of faelle) {
+      await mitSitzung({ tray: false }, async (s) => {
+        const dienst = await dienstStarten(s, faehigkeiten);
+        try {
+          s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: ordner, lokal_port: await freierPort(), basis_url: 'http://127.0.0.1:9' });
+          const app = await s.appStarten({ debugPort: false });
+          await warten(() => dienst.aufrufe.some((a) => a.aufruf === 'Notify'), { zeit: 30000, was: `${was}: Notify` });
+          assert.deepEqual(dienst.aufrufe.slice(1), [
+            { aufruf: 'GetCapabilities' },
+            { aufruf: 'Notify', app: 'Quorvalent', titel: 'Neues Weekly', text },
+          ], was);
+          assert.deepEqual(app.zeilen().filter((z) => /^(Feed-Abruf|Benachrichtigung)/.test(z)), [], was);
+        } finally {
+          dienst.beenden();
+        }
+      });
+    }
+  } finally {
+    rmSync(ordner, { recursive: true, force: true });
   }
 });
