@@ -67,6 +67,8 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
     if (fenster_) return Fehler{"a window with label `haupt` already exists"};
     // A profile of our own so web storage survives restarts (the default profile keeps nothing).
     profil_ = new QWebEngineProfile(QStringLiteral("quorvalent"), this);
+    // The base hears the page's language too; the engine would send no Accept-Language at all.
+    profil_->setHttpAcceptLanguage(QStringLiteral("de-DE,de"));
     profil_->installUrlSchemeHandler(kSchema, new AssetSchema(profil_));
     fenster_ = new HauptFenster(*this, *profil_, init_skript);
     fenster_->setAttribute(Qt::WA_DeleteOnClose, false);
