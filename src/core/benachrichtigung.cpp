@@ -20,8 +20,10 @@ std::string fuer_markup(std::string_view text) {
     return aus;
 }
 
-std::string benachrichtigung_koerper(std::string_view text, const std::optional<std::vector<std::string>>& faehigkeiten) {
-    const bool markup = !faehigkeiten || std::find(faehigkeiten->begin(), faehigkeiten->end(), "body-markup") != faehigkeiten->end();
+std::string benachrichtigung_koerper(std::string_view text,
+                                     const std::optional<std::vector<std::string>>& faehigkeiten) {
+    const bool markup =
+        !faehigkeiten || std::find(faehigkeiten->begin(), faehigkeiten->end(), "body-markup") != faehigkeiten->end();
     return markup ? fuer_markup(text) : std::string(text);
 }
 

@@ -23,6 +23,7 @@ std::string fuer_markup(std::string_view text);
 // The body as the notification server reads it: escaped only for a server that announces
 // "body-markup" among its capabilities, plain text for every other. Unknown capabilities (the
 // question failed) count as markup, so a feed's text is never rendered as markup.
-std::string benachrichtigung_koerper(std::string_view text, const std::optional<std::vector<std::string>>& faehigkeiten);
+std::string benachrichtigung_koerper(std::string_view text,
+                                     const std::optional<std::vector<std::string>>& faehigkeiten);
 
 }  // namespace qv

@@ -40,9 +40,9 @@ public:
 
 private:
     static QDBusMessage aufruf_an(const QString& methode) {
-        return QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), methode);
+        return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                              QStringLiteral("/org/freedesktop/Notifications"),
+                                              QStringLiteral("org.freedesktop.Notifications"), methode);
     }
 
     // The server's capabilities, or nothing when it does not answer; then the next notification

@@ -45,8 +45,7 @@ void update_pruefung_starten(Anwendung& app, const std::string& basis) {
             // The window's owner is asked for on the main thread only: it is destroyed there, so
             // a test here could pass just before it goes.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [&ziel, &version] { return ziel ? update_nachfragen(version) : false; },
+                QCoreApplication::instance(), [&ziel, &version] { return ziel ? update_nachfragen(version) : false; },
                 Qt::BlockingQueuedConnection, &antwort);
             return antwort;
         };

@@ -17,8 +17,10 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <string_view>
 #include <utility>
 
+#include "core/seitendialog.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
 #include "shell/fensterzustand.hpp"
@@ -38,9 +40,20 @@ QWebEngineScript hauptrahmen_skript(const QString& name, const QString& quelle) 
     return skript;
 }
 
+// The engine hands over the origin of the frame that raised the dialog, not the main frame's.
+QString dialog_titel(const QUrl& ursprung) {
+    const QByteArray schema = ursprung.scheme().toUtf8();
+    // Encoded: a host in another script is named as it really is.
+    const QByteArray host = ursprung.host(QUrl::FullyEncoded).toUtf8();
+    return QString::fromStdString(seitendialog_titel(
+        {ist_app_ursprung(ursprung), std::string_view(schema.constData(), std::size_t(schema.size())),
+         std::string_view(host.constData(), std::size_t(host.size())), ursprung.port()}));
+}
+
 // The page's texts are shown as they are: markup in them is not the app's to render.
-int seitendialog(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, QMessageBox::StandardButtons knoepfe) {
-    QMessageBox dialog(symbol, QStringLiteral("Quorvalent"), text, knoepfe, eltern);
+int seitendialog(QWidget* eltern, const QUrl& ursprung, QMessageBox::Icon symbol, const QString& text,
+                 QMessageBox::StandardButtons knoepfe) {
+    QMessageBox dialog(symbol, dialog_titel(ursprung), text, knoepfe, eltern);
     dialog.setTextFormat(Qt::PlainText);
     return dialog.exec();
 }
@@ -84,18 +97,19 @@ void HauptSeite::ursprung_halten(const QUrl& url) {
 
 QWebEnginePage* HauptSeite::createWindow(WebWindowType) { return nullptr; }
 
-void HauptSeite::javaScriptAlert(const QUrl&, const QString& text) {
-    seitendialog(QWebEngineView::forPage(this), QMessageBox::Information, text, QMessageBox::Ok);
+void HauptSeite::javaScriptAlert(const QUrl& ursprung, const QString& text) {
+    seitendialog(QWebEngineView::forPage(this), ursprung, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-bool HauptSeite::javaScriptConfirm(const QUrl&, const QString& text) {
-    return seitendialog(QWebEngineView::forPage(this), QMessageBox::Question, text,
+bool HauptSeite::javaScriptConfirm(const QUrl& ursprung, const QString& text) {
+    return seitendialog(QWebEngineView::forPage(this), ursprung, QMessageBox::Question, text,
                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool HauptSeite::javaScriptPrompt(const QUrl&, const QString& text, const QString& vorgabe, QString* ergebnis) {
+bool HauptSeite::javaScriptPrompt(const QUrl& ursprung, const QString& text, const QString& vorgabe,
+                                  QString* ergebnis) {
     QInputDialog dialog(QWebEngineView::forPage(this));
-    dialog.setWindowTitle(QStringLiteral("Quorvalent"));
+    dialog.setWindowTitle(dialog_titel(ursprung));
     dialog.setLabelText(text);
     dialog.setTextValue(vorgabe);
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync, mkdirSync, existsSync, chmodSync, chownSync, renameSync, statSync } from 'node:fs';
 import { join } from 'node:path';
+import { createServer } from 'node:http';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { mitSitzung, warten, ausfuehren } from './harness.mjs';
 
@@ -371,6 +372,64 @@ test('alert, confirm und prompt zeigen den Text der Seite als reinen Text und an
       assert.equal(await antwort, erwartet, name);
     }
   });
+});
+
+test('ein Dialog einer anderen Herkunft nennt diese im Titel, nur die eigene Seite spricht als Quorvalent', async () => {
+  const basis = createServer((req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    res.end('<!doctype html><title>lesen</title><p>Briefing</p>');
+  });
+  await new Promise((ok) => basis.listen(0, '127.0.0.1', ok));
+  const url = `http://127.0.0.1:${basis.address().port}`;
+  const herkunft = `127.0.0.1:${basis.address().port}`;
+  try {
+    await mitSitzung(async (s) => {
+      s.konfigSchreiben({ quelle: 'website', basis_url: url });
+      const app = await s.appStarten();
+      const seite = await app.seite();
+      const haupt = await sichtbar(s);
+      seite.on('dialog', () => {});
+      // A website page in the reader frame; inside it a frame of its own origin, and beside it a
+      // sandboxed frame, whose origin is opaque.
+      await seite.evaluate((u) => {
+        document.getElementById('a-lesen-rahmen').src = `${u}/lesen.html?f=x`;
+        const f = Object.assign(document.createElement('iframe'), { srcdoc: '<p>sandbox</p>' });
+        f.setAttribute('sandbox', 'allow-scripts allow-modals');
+        document.body.appendChild(f);
+      }, url);
+      const leser = await warten(() => seite.frames().find((f) => f.url().startsWith(`${url}/lesen.html`)), { was: 'Leserahmen' });
+      await warten(() => leser.evaluate(() => document.readyState === 'complete'), { was: 'Leserahmen geladen' });
+      await leser.evaluate(() => document.body.appendChild(document.createElement('iframe')));
+      const innen = await warten(() => leser.childFrames()[0], { was: 'innerer Rahmen' });
+      const sandbox = await warten(() => seite.frames().find((f) => f.url() === 'about:srcdoc'), { was: 'Sandbox-Rahmen' });
+
+      const faelle = [
+        ['Leserahmen alert', leser, (t) => alert(t), 'Return', undefined, herkunft],
+        ['Leserahmen confirm', leser, (t) => confirm(t), 'Return', true, herkunft],
+        ['Leserahmen prompt', leser, (t) => prompt(t, 'geheim'), 'Return', 'geheim', herkunft],
+        ['Rahmen im Leserahmen', innen, (t) => confirm(t), 'Escape', false, herkunft],
+        ['Sandbox', sandbox, (t) => alert(t), 'Return', undefined, 'Eingebettete Seite'],
+        ['eigene Seite', seite.mainFrame(), (t) => confirm(t), 'Return', true, 'Quorvalent'],
+      ];
+      for (const [name, rahmen, aufruf, taste, erwartet, titel] of faelle) {
+        const antwort = rahmen.evaluate(`(${aufruf})("Passwort?")`);
+        const dialog = await warten(async () => {
+          const r = await ausfuehren('xdotool', ['search', '--onlyvisible', '--name', '.'], s.env);
+          for (const id of r.stdout.trim().split('\n')) {
+            if (!id || id === haupt) continue;
+            const n = (await ausfuehren('xdotool', ['getwindowname', id], s.env)).stdout.replace(/\n$/, '');
+            if (n === titel) return id;
+          }
+          return null;
+        }, { was: `${name}: Dialog „${titel}“` });
+        await s.xdo('windowactivate', '--sync', dialog);
+        await s.xdo('key', taste);
+        assert.equal(await antwort, erwartet, name);
+      }
+    });
+  } finally {
+    basis.close();
+  }
 });
 
 test('das Kontextmenü der Engine spricht Deutsch', async () => {
