@@ -1,11 +1,16 @@
 #include "shell/hauptfenster.hpp"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +22,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -50,11 +56,31 @@ QString dialog_titel(const QUrl& ursprung) {
          std::string_view(host.constData(), std::size_t(host.size())), ursprung.port()}));
 }
 
+// A dialog narrower than its title has it shortened by the window manager, and an origin cut in
+// the middle names nothing: the dialog is made wide enough for the title and the title bar's
+// buttons, up to the screen's width. Through its layout, which sets the dialog's size itself.
+void titel_lesbar_machen(QDialog& dialog) {
+    // An input dialog builds its layout only when it is first measured.
+    (void)dialog.minimumSizeHint();
+    QFont schrift = dialog.font();
+    schrift.setBold(true);
+    int breite = QFontMetrics(schrift).horizontalAdvance(dialog.windowTitle()) + 160;
+    if (const QScreen* schirm = dialog.screen()) breite = std::min(breite, schirm->availableGeometry().width());
+    auto* platz = new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()))
+        raster->addItem(platz, raster->rowCount(), 0, 1, raster->columnCount());
+    else if (auto* reihe = qobject_cast<QBoxLayout*>(dialog.layout()))
+        reihe->addSpacerItem(platz);
+    else
+        delete platz;
+}
+
 // The page's texts are shown as they are: markup in them is not the app's to render.
 int seitendialog(QWidget* eltern, const QUrl& ursprung, QMessageBox::Icon symbol, const QString& text,
                  QMessageBox::StandardButtons knoepfe) {
     QMessageBox dialog(symbol, dialog_titel(ursprung), text, knoepfe, eltern);
     dialog.setTextFormat(Qt::PlainText);
+    titel_lesbar_machen(dialog);
     return dialog.exec();
 }
 
@@ -113,6 +139,7 @@ bool HauptSeite::javaScriptPrompt(const QUrl& ursprung, const QString& text, con
     dialog.setLabelText(text);
     dialog.setTextValue(vorgabe);
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    titel_lesbar_machen(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (ergebnis) *ergebnis = dialog.textValue();
     return true;
