@@ -17,7 +17,7 @@ test('unter englischer Systemsprache spricht die Engine Deutsch, auch gegenüber
   try {
     await mitSitzung({ tray: false }, async (s) => {
       s.konfigSchreiben({ quelle: 'website', basis_url: url });
-      const app = await s.appStarten({ zusatzEnv: { LANG: 'en_US.UTF-8', LANGUAGE: 'en', LC_ALL: '' } });
+      const app = await s.appStarten({ zusatzEnv: { LANG: 'en_US.UTF-8', LANGUAGE: 'en' } });
       const seite = await app.seite();
       const sprache = () => ({
         sprache: navigator.language,
