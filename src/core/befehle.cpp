@@ -8,19 +8,31 @@
 #include "core/atomar.hpp"
 #include "core/identitaet.hpp"
 #include "core/konfig.hpp"
+#include "core/strikt_json.hpp"
+#include "platform/dateisystem.hpp"
 
 namespace qv {
 
 namespace fehlertext {
 
-std::string unbekannter_befehl(std::string_view befehl) { return "Befehl nicht gefunden: " + std::string(befehl); }
-
-std::string ungueltiges_argument(std::string_view befehl, std::string_view schluessel, std::string_view grund) {
-    return "Ung\u00fcltiges Argument \u201e" + std::string(schluessel) + "\u201c f\u00fcr " + std::string(befehl) +
-           ": " + std::string(grund);
+std::string echo(std::string_view text) {
+    // Counted in characters: a byte that does not continue a UTF-8 sequence begins one.
+    std::size_t zeichen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (zeichen++ == kEchoZeichen) return std::string(text.substr(0, i)) + "\u2026";
+    }
+    return std::string(text);
 }
 
-std::string nicht_erlaubt(std::string_view befehl) { return "Nicht erlaubt: " + std::string(befehl); }
+std::string unbekannter_befehl(std::string_view befehl) { return "Befehl nicht gefunden: " + echo(befehl); }
+
+std::string ungueltiges_argument(std::string_view befehl, std::string_view schluessel, std::string_view grund) {
+    return "Ung\u00fcltiges Argument \u201e" + echo(schluessel) + "\u201c f\u00fcr " + echo(befehl) + ": " +
+           std::string(grund);
+}
+
+std::string nicht_erlaubt(std::string_view befehl) { return "Nicht erlaubt: " + echo(befehl); }
 
 }  // namespace fehlertext
 
@@ -62,6 +74,75 @@ void wert_ueberspringen(std::string_view t, std::size_t& i) {
     while (i < t.size() && !leerzeichen(t[i]) && t[i] != ',' && t[i] != '}' && t[i] != ']') ++i;
 }
 
+// Where the fault of an argument text that is no JSON lies: the top-level key whose value holds it,
+// when it lies inside the value of one.
+class FehlerOrt final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return wert(); }
+    bool boolean(bool) override { return wert(); }
+    bool number_integer(number_integer_t) override { return wert(); }
+    bool number_unsigned(number_unsigned_t) override { return wert(); }
+    bool number_float(number_float_t, const string_t&) override { return wert(); }
+    bool string(string_t&) override { return wert(); }
+    bool binary(binary_t&) override { return wert(); }
+    bool start_object(std::size_t) override { return oeffnen(true); }
+    bool start_array(std::size_t) override { return oeffnen(false); }
+    bool end_object() override { return schliessen(); }
+    bool end_array() override { return schliessen(); }
+    bool key(string_t& name) override {
+        if (tiefe_ == 1) {
+            schluessel_ = name;
+            wert_offen_ = true;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        im_wert_ = oben_objekt_ && (tiefe_ > 1 || (tiefe_ == 1 && wert_offen_));
+        return false;
+    }
+
+    std::optional<std::string> schluessel() const { return im_wert_ ? std::optional(schluessel_) : std::nullopt; }
+
+private:
+    bool wert() {
+        if (tiefe_ == 1) wert_offen_ = false;
+        return true;
+    }
+    bool oeffnen(bool objekt) {
+        if (tiefe_ == 0) oben_objekt_ = objekt;
+        ++tiefe_;
+        return true;
+    }
+    bool schliessen() {
+        if (--tiefe_ == 1) wert_offen_ = false;
+        return true;
+    }
+
+    std::size_t tiefe_ = 0;
+    bool oben_objekt_ = false;
+    bool wert_offen_ = false;
+    bool im_wert_ = false;
+    std::string schluessel_;
+};
+
+// An argument text that is no JSON: the member whose value holds the fault and the reader's
+// description of it (a lone surrogate "\ud800" in a text, say); nothing when the fault is not
+// inside a member's value.
+struct Argumentfehler {
+    std::string schluessel;
+    std::string grund;
+};
+std::optional<Argumentfehler> argumentfehler(std::string_view t) {
+    FehlerOrt ort;
+    nlohmann::json::sax_parse(t, &ort, nlohmann::json::input_format_t::json, /*strict=*/true);
+    auto schluessel = ort.schluessel();
+    if (!schluessel) return std::nullopt;
+    // The reader of the settings words the fault and counts its line and column.
+    const Status gelesen = strikt::lesen(t, strikt::Satz{"an object", {}});
+    if (gelesen) return std::nullopt;
+    return Argumentfehler{std::move(*schluessel), gelesen.fehler()};
+}
+
 // The raw text of every value of `schluessel` in the top-level object, or nothing when the
 // argument text is no JSON object.
 std::optional<std::vector<std::string_view>> mitglieder_roh(std::string_view t, std::string_view schluessel) {
@@ -98,7 +179,11 @@ std::optional<std::vector<std::string_view>> mitglieder_roh(std::string_view t, 
 BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umgebung) {
     constexpr std::string_view befehl = "konfig_schreiben";
     const auto neu_roh = mitglieder_roh(argumente, "neu");
-    if (!neu_roh) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "kein JSON-Objekt"));
+    if (!neu_roh) {
+        if (auto f = argumentfehler(argumente))
+            return fehler(fehlertext::ungueltiges_argument(befehl, f->schluessel, f->grund));
+        return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "kein JSON-Objekt"));
+    }
     if (neu_roh->empty()) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "fehlt"));
     if (neu_roh->size() > 1) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "doppelt"));
     auto neu = konfig_aus_json(neu_roh->front());
@@ -112,6 +197,9 @@ BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umg
 
     const auto text = konfig_als_json(neu.wert());
     if (!text) return fehler(text.fehler());
+    // The replace below would rename over a file its owner made read-only; that is refused as a
+    // plain write would be, and the file stays as it is.
+    if (const auto schutz = platform::schreibschutz(*pfad)) return fehler(*schutz);
     if (const auto geschrieben = atomar_schreiben(*pfad, text.wert()); !geschrieben)
         return fehler(geschrieben.fehler());
     if (const auto abgleich = autostart_abgleichen(umgebung.autostart(), neu.wert().autostart); !abgleich)

@@ -51,7 +51,7 @@ Zielpruefung ziel_pruefen(std::string_view ziel) {
     // A drive letter is refused on every platform, so a folder behaves the same everywhere.
     const auto buchstabe = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     if (ziel.size() >= 2 && buchstabe(ziel[0]) && ziel[1] == ':') return {Art::Verboten, {}};
-    const std::filesystem::path pfad(ziel);
+    const std::filesystem::path pfad = platform::pfad_aus_utf8(ziel);
     if (pfad.is_absolute() || pfad.has_root_name() || pfad.has_root_directory()) return {Art::Verboten, {}};
     if (ziel.back() == '/') return {Art::NichtGefunden, {}};
     return {Art::Datei, std::string(ziel)};
@@ -117,7 +117,8 @@ struct LokalerServer::Impl {
         if (pruefung.art == Zielpruefung::Art::Verboten)
             return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
         std::optional<platform::OffeneDatei> datei;
-        if (pruefung.art == Zielpruefung::Art::Datei) datei = platform::datei_oeffnen(ordner / pruefung.relativ);
+        if (pruefung.art == Zielpruefung::Art::Datei)
+            datei = platform::datei_oeffnen(ordner / platform::pfad_aus_utf8(pruefung.relativ));
         if (!datei) return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
 
         // From here on the answer owns the descriptor and closes it when the last byte is out.
@@ -198,7 +199,7 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
     return std::unique_ptr<LokalerServer>(new LokalerServer(std::move(impl)));
 }
 
-void lokaler_server(const std::string& ordner, std::uint16_t port) {
+void lokaler_server(const std::filesystem::path& ordner, std::uint16_t port) {
     auto melden = [port](const std::string& text) {
         std::cerr << ("Eingebauter Server startet nicht (Port " + std::to_string(port) + "): " + text + '\n')
                   << std::flush;

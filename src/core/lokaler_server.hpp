@@ -50,6 +50,6 @@ private:
 
 // The service body for local mode. Blocks for the life of the process once the server listens; returns after the start
 // failure line. Meant for a detached thread of its own.
-void lokaler_server(const std::string& ordner, std::uint16_t port);
+void lokaler_server(const std::filesystem::path& ordner, std::uint16_t port);
 
 }  // namespace qv

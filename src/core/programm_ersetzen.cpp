@@ -3,14 +3,16 @@
 #include <system_error>
 
 #include "core/atomar.hpp"
+#include "platform/dateisystem.hpp"
 
 namespace qv {
 
 Status programm_ersetzen(const std::filesystem::path& ziel, std::string_view inhalt) {
     std::error_code ec;
     const auto rechte = std::filesystem::status(ziel, ec).permissions();
-    if (ec) return Fehler{ziel.string() + ": " + ec.message()};
-    if (auto s = atomar_schreiben(ziel, inhalt, rechte); !s) return Fehler{ziel.string() + ": " + s.fehler()};
+    if (ec) return Fehler{platform::utf8_aus_pfad(ziel) + ": " + ec.message()};
+    if (auto s = atomar_schreiben(ziel, inhalt, rechte); !s)
+        return Fehler{platform::utf8_aus_pfad(ziel) + ": " + s.fehler()};
     return Status::erfolg();
 }
 

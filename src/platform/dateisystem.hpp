@@ -3,12 +3,27 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/ergebnis.hpp"
 
 // What the core's file and server rules need of the operating system. Linked into core itself.
 namespace qv::platform {
+
+// A path from UTF-8 text and back: the one way a path meets text (settings, messages, the
+// toolkit's texts). On Linux the bytes stay as they are; on Windows the text is converted
+// between UTF-8 and the system's UTF-16, never through the legacy code page. Neither throws: a
+// byte sequence that is no UTF-8, or a name that is no valid UTF-16, comes out with U+FFFD in its
+// place (Windows only).
+std::filesystem::path pfad_aus_utf8(std::string_view text);
+std::string utf8_aus_pfad(const std::filesystem::path& pfad);
+
+// Whether this user may change the existing file `pfad` (its effective ids and rights): nothing
+// when it may, or when the file does not exist or cannot be asked about (the write itself then
+// reports); the system's text when it may not (mode 0444, a read-only attribute, a read-only
+// file system). A replace by rename would otherwise overwrite a file its owner made read-only.
+std::optional<std::string> schreibschutz(const std::filesystem::path& pfad);
 
 // This process's id, and whether the process with that id still runs (also when it belongs to
 // someone else).

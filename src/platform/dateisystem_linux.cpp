@@ -19,6 +19,18 @@ std::string os_text(int fehler) { return std::system_category().message(fehler);
 
 }  // namespace
 
+fs::path pfad_aus_utf8(std::string_view text) { return fs::path(std::string(text)); }
+
+std::string utf8_aus_pfad(const fs::path& pfad) { return pfad.native(); }
+
+std::optional<std::string> schreibschutz(const fs::path& pfad) {
+    // The effective ids, as the write itself would be checked; root passes, as it writes anything.
+    if (::faccessat(AT_FDCWD, pfad.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+    const int fehler = errno;
+    if (fehler == EACCES || fehler == EPERM || fehler == EROFS) return os_text(fehler);
+    return std::nullopt;
+}
+
 unsigned long prozess_kennung() { return static_cast<unsigned long>(::getpid()); }
 
 bool prozess_lebt(unsigned long kennung) {

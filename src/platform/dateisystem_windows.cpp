@@ -6,11 +6,43 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 namespace qv::platform {
 namespace fs = std::filesystem;
+
+// Without MB_ERR_INVALID_CHARS and WC_ERR_INVALID_CHARS the system puts U+FFFD in place of what
+// cannot be converted instead of failing.
+fs::path pfad_aus_utf8(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    const int laenge = static_cast<int>(text.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), laenge, nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring breit(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), laenge, breit.data(), n);
+    return fs::path(std::move(breit));
+}
+
+std::string utf8_aus_pfad(const fs::path& pfad) {
+    const std::wstring& breit = pfad.native();
+    if (breit.empty() || breit.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    const int laenge = static_cast<int>(breit.size());
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, breit.data(), laenge, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string text(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, breit.data(), laenge, text.data(), n, nullptr, nullptr);
+    return text;
+}
+
+std::optional<std::string> schreibschutz(const fs::path& pfad) {
+    const DWORD merkmale = ::GetFileAttributesW(pfad.c_str());
+    if (merkmale == INVALID_FILE_ATTRIBUTES || (merkmale & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    if (merkmale & FILE_ATTRIBUTE_READONLY) return std::system_category().message(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+}
 
 unsigned long prozess_kennung() { return ::GetCurrentProcessId(); }
 

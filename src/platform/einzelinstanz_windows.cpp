@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dateisystem.hpp"
+
 namespace qv::platform {
 
 namespace {
@@ -13,10 +15,10 @@ namespace {
 std::string benutzerkennung() {
     DWORD sitzung = 0;
     ProcessIdToSessionId(GetCurrentProcessId(), &sitzung);
-    char name[257] = {};
-    DWORD laenge = sizeof name;
-    if (!GetUserNameA(name, &laenge)) name[0] = '\0';
-    return std::to_string(sitzung) + "-" + name;
+    wchar_t name[257] = {};
+    DWORD laenge = sizeof name / sizeof name[0];
+    if (!GetUserNameW(name, &laenge)) name[0] = L'\0';
+    return std::to_string(sitzung) + "-" + utf8_aus_pfad(std::filesystem::path(name));
 }
 
 // The user SID of a process's token, or an empty buffer.
@@ -46,11 +48,11 @@ std::vector<unsigned char> benutzer_sid(DWORD pid) {
 
 // Another user may take the pipe name first: the peer check refuses that listener.
 Ergebnis<InstanzOrt> instanz_ort(const std::string& name) {
-    char temp[MAX_PATH + 1] = {};
-    const DWORD laenge = GetTempPathA(MAX_PATH + 1, temp);
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD laenge = GetTempPathW(MAX_PATH + 1, temp);
     if (laenge == 0 || laenge > MAX_PATH) return Fehler{"kein Ordner für temporäre Dateien"};
     const std::string kanal = name + "-" + benutzerkennung();
-    return InstanzOrt{kanal, std::filesystem::path(temp) / (kanal + ".lock")};
+    return InstanzOrt{kanal, std::filesystem::path(temp) / pfad_aus_utf8(kanal + ".lock")};
 }
 
 bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool als_server) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/identitaet.hpp"
+#include "platform/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -14,8 +15,8 @@ std::optional<std::filesystem::path> konfigordner() {
         if (!p.is_absolute()) return std::nullopt;
         return p;
     };
-    if (auto xdg = absolut(std::getenv("XDG_CONFIG_HOME"))) return *xdg / identitaet::kIdentifier;
-    if (auto home = absolut(std::getenv("HOME"))) return *home / ".config" / identitaet::kIdentifier;
+    if (auto xdg = absolut(std::getenv("XDG_CONFIG_HOME"))) return *xdg / pfad_aus_utf8(identitaet::kIdentifier);
+    if (auto home = absolut(std::getenv("HOME"))) return *home / ".config" / pfad_aus_utf8(identitaet::kIdentifier);
     return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ const std::optional<std::filesystem::path>& programmdatei() {
     static const std::optional<std::filesystem::path> pfad = []() -> std::optional<std::filesystem::path> {
         std::error_code ec;
         auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec || p.string().ends_with(" (deleted)")) return std::nullopt;
+        if (ec || p.native().ends_with(" (deleted)")) return std::nullopt;
         return p;
     }();
     return pfad;

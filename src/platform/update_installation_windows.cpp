@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dateisystem.hpp"
+#include "platform/prozess.hpp"
+
 namespace qv::platform {
 
 std::string update_plattform() { return "windows-x86_64"; }
@@ -25,7 +28,8 @@ Ergebnis<NachInstallation> update_installieren(std::string_view paket) {
 
     // CREATE_ALWAYS with no sharing: nobody swaps the file between our write and the start.
     HANDLE h = CreateFileW(installer.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return Fehler{installer.string() + ": Fehler " + std::to_string(GetLastError())};
+    if (h == INVALID_HANDLE_VALUE)
+        return Fehler{utf8_aus_pfad(installer) + ": Fehler " + std::to_string(GetLastError())};
     std::size_t geschrieben = 0;
     bool ok = true;
     while (ok && geschrieben < paket.size()) {
@@ -37,18 +41,12 @@ Ergebnis<NachInstallation> update_installieren(std::string_view paket) {
     CloseHandle(h);
     if (!ok) {
         DeleteFileW(installer.c_str());
-        return Fehler{installer.string() + ": Schreiben fehlgeschlagen"};
+        return Fehler{utf8_aus_pfad(installer) + ": Schreiben fehlgeschlagen"};
     }
 
-    std::wstring befehl = L"\"" + installer.wstring() + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(installer.c_str(), befehl.data(), nullptr, nullptr, FALSE,
-                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &si, &pi))
-        return Fehler{installer.string() + ": Start fehlgeschlagen (" + std::to_string(GetLastError()) + ")"};
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // Started like a restart: detached, and with no handle of this process.
+    if (const Status s = programm_starten(installer, {}); !s)
+        return Fehler{utf8_aus_pfad(installer) + ": Start fehlgeschlagen (" + s.fehler() + ")"};
     return NachInstallation::beenden;
 }
 

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "platform/autostart.hpp"
+#include "platform/dateisystem.hpp"
 #include "platform/konfigordner.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/fensteraktivitaet.hpp"
@@ -47,7 +48,8 @@ QIcon fenstersymbol(const FensterIcon& icon) {
 Anwendung::Anwendung(AppKontext kontext, Einzelinstanz& instanz)
     : kontext_(std::move(kontext)),
       instanz_(instanz),
-      autostart_(platform::autostart_erzeugen(QCoreApplication::applicationFilePath().toStdString())),
+      autostart_(
+          platform::autostart_erzeugen(platform::pfad_aus_utf8(QCoreApplication::applicationFilePath().toStdString()))),
       umgebung_(std::make_unique<ShellUmgebung>(*this)) {
     connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
     const QIcon symbol = fenstersymbol(kontext_.fenster_icon);

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 
 #include "core/identitaet.hpp"
+#include "platform/dateisystem.hpp"
 #include "platform/einzelinstanz.hpp"
 
 namespace qv::shell {
@@ -40,7 +41,7 @@ Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
     const QString kanal = QString::fromStdString(ort.wert().kanal);
 
     // Two fast starts must not both find no instance and then remove each other's socket.
-    QLockFile sperre(QString::fromStdString(ort.wert().sperre.string()));
+    QLockFile sperre(QString::fromStdString(platform::utf8_aus_pfad(ort.wert().sperre)));
     sperre.tryLock(10'000);
 
     QLocalSocket vorgaenger;

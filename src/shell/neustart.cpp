@@ -1,13 +1,22 @@
 #include "shell/neustart.hpp"
 
-#include <QProcess>
-
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/dateisystem.hpp"
+#include "platform/prozess.hpp"
 
 namespace qv::shell {
 
 void programm_neu_starten(const QString& programm, const QStringList& argumente) {
-    if (!QProcess::startDetached(programm, argumente)) std::cerr << "Neustart fehlgeschlagen" << std::endl;
+    // Not the toolkit's detached start: that one hands the new program every descriptor that is
+    // not close-on-exec, among them the web engine's, and its helpers would then outlive us.
+    std::vector<std::string> texte;
+    texte.reserve(std::size_t(argumente.size()));
+    for (const QString& a : argumente) texte.push_back(a.toStdString());
+    if (const Status s = platform::programm_starten(platform::pfad_aus_utf8(programm.toStdString()), texte); !s)
+        std::cerr << "Neustart fehlgeschlagen: " << s.fehler() << std::endl;
 }
 
 }  // namespace qv::shell

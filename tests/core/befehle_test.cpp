@@ -1,5 +1,15 @@
 #include "core/befehle.hpp"
 
+#include <grp.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -278,6 +288,169 @@ TEST_F(BefehleTest, SeitenaufrufeDurchlaufenHerkunftsUndErlaubnispruefung) {
     EXPECT_EQ(umgebung.neustarts, 0);
     EXPECT_EQ(umgebung.autostart_fake.an, 0);
     EXPECT_EQ(gefragt, 5);
+}
+
+TEST_F(BefehleTest, FremdeNamenKommenHoechstensZweihundertZeichenLangZurueck) {
+    const qv::ErlaubnisPruefung nie = [](std::string_view, std::string_view, std::string_view) { return false; };
+    const std::string lang(10 * 1024 * 1024, 'a');
+    const std::string ae = "\u00e4", cjk = "\u682a";
+    auto mal = [](const std::string& s, std::size_t n) {
+        std::string aus;
+        for (std::size_t i = 0; i < n; ++i) aus += s;
+        return aus;
+    };
+    const struct {
+        std::string befehl;
+        std::string text;
+    } faelle[] = {
+        {lang, "Befehl nicht gefunden: " + std::string(200, 'a') + "\u2026"},
+        {std::string(200, 'b'), "Befehl nicht gefunden: " + std::string(200, 'b')},
+        {std::string(201, 'c'), "Befehl nicht gefunden: " + std::string(200, 'c') + "\u2026"},
+        {mal(ae, 300), "Befehl nicht gefunden: " + mal(ae, 200) + "\u2026"},
+        {mal(cjk, 201), "Befehl nicht gefunden: " + mal(cjk, 200) + "\u2026"},
+        {mal(cjk, 200), "Befehl nicht gefunden: " + mal(cjk, 200)},
+        {"notification|" + lang, "Nicht erlaubt: notification|" + std::string(187, 'a') + "\u2026"},
+        {"", "Befehl nicht gefunden: "},
+    };
+    for (const auto& f : faelle) {
+        const auto a = qv::seitenaufruf_bearbeiten({f.befehl, "{}", "haupt", true}, umgebung, nie);
+        EXPECT_EQ(a.art, Art::fehler) << f.befehl.size();
+        EXPECT_EQ(a.text, f.text) << f.befehl.size();
+    }
+}
+
+TEST_F(BefehleTest, EinEinzelnesSurrogatInNeuWirdBeimNamenGenannt) {
+    const std::string prefix = "Ung\u00fcltiges Argument \u201e";
+    const std::string surrogat =
+        "syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by "
+        "U+DC00..U+DFFF";
+    const std::string einsam =
+        "syntax error while parsing value - invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF";
+    const struct {
+        const char* argumente;
+        std::string text;
+    } faelle[] = {
+        {R"({"neu":{"quelle":"\ud800"}})",
+         prefix + "neu\u201c f\u00fcr konfig_schreiben: " + surrogat + " at line 1 column 25"},
+        {R"({"neu":{"lokal_ordner":"a\udc00b"}})",
+         prefix + "neu\u201c f\u00fcr konfig_schreiben: " + einsam + " at line 1 column 31"},
+        {R"({"neu":"\ud800x"})", prefix + "neu\u201c f\u00fcr konfig_schreiben: " + surrogat + " at line 1 column 15"},
+        {R"({"neu":{},"anderes":["\ud800"]})",
+         prefix + "anderes\u201c f\u00fcr konfig_schreiben: " + surrogat + " at line 1 column 29"},
+        // No member's value holds the fault: the argument is no JSON object, as before.
+        {R"({"neu":{})", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
+        {R"({"\ud800":{}})", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
+        {R"(["\ud800"])", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
+    };
+    schreiben("unverändert");
+    for (const auto& f : faelle) {
+        const auto a = rufe("konfig_schreiben", f.argumente);
+        EXPECT_EQ(a.art, Art::fehler) << f.argumente;
+        EXPECT_EQ(a.text, f.text) << f.argumente;
+        EXPECT_EQ(lesen(datei()), "unverändert") << f.argumente;
+    }
+    EXPECT_EQ(umgebung.autostart_fake.an + umgebung.autostart_fake.aus, 0);
+}
+
+// Root writes anything, so the save runs as another user: in a child process that becomes nobody
+// and keeps only the right to pass folders (the test folder is root's own, mode 0700).
+constexpr uid_t kNiemand = 65534;
+
+bool als_niemand() {
+    if (::geteuid() != 0) return true;  // already not root
+    if (::prctl(PR_SET_KEEPCAPS, 1) != 0) return false;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNiemand, kNiemand, kNiemand) != 0 ||
+        ::setresuid(kNiemand, kNiemand, kNiemand) != 0)
+        return false;
+    __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rechte[2]{};
+    rechte[0].effective = rechte[0].permitted = 1u << CAP_DAC_READ_SEARCH;
+    return ::syscall(SYS_capset, &kopf, rechte) == 0;
+}
+
+struct Antwort {
+    qv::BefehlsAntwort antwort;
+    int autostart_schaltungen = 0;
+};
+
+// `konfig_schreiben` in a child process as nobody; its answer comes back through a pipe.
+Antwort speichern_als_niemand(FakeUmgebung& umgebung, const std::string& argumente) {
+    int rohr[2];
+    if (::pipe(rohr) != 0) throw std::runtime_error("pipe");
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(rohr[0]);
+        std::string bericht = "x";
+        if (als_niemand()) {
+            const auto a = qv::befehle_verteilen("konfig_schreiben", argumente, umgebung);
+            bericht = std::to_string(static_cast<int>(a.art)) + "|" +
+                      std::to_string(umgebung.autostart_fake.an + umgebung.autostart_fake.aus) + "|" + a.text;
+        }
+        (void)!::write(rohr[1], bericht.data(), bericht.size());
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    std::string bericht;
+    char puffer[4096];
+    for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) bericht.append(puffer, std::size_t(n));
+    ::close(rohr[0]);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    if (bericht == "x" || bericht.empty()) throw std::runtime_error("kein anderer Benutzer: " + bericht);
+    const auto a = bericht.find('|'), b = bericht.find('|', a + 1);
+    return {{static_cast<Art>(std::stoi(bericht.substr(0, a))), bericht.substr(b + 1)},
+            std::stoi(bericht.substr(a + 1, b - a - 1))};
+}
+
+TEST_F(BefehleTest, EineSchreibgeschuetzteKonfigWirdNichtUeberschrieben) {
+    const uid_t besitzer = ::geteuid() == 0 ? kNiemand : ::geteuid();
+    fs::create_directories(*umgebung.ordner);
+    ASSERT_EQ(::chown(umgebung.ordner->c_str(), besitzer, besitzer), 0);
+    const std::string alt = "{\n  \"quelle\": \"lokal\"\n}";
+    const struct {
+        mode_t modus;
+        bool gespeichert;
+    } faelle[] = {{0444, false}, {0400, false}, {0644, true}, {0600, true}};
+    for (const auto& f : faelle) {
+        fs::remove(datei());
+        schreiben(alt);
+        ASSERT_EQ(::chown(datei().c_str(), besitzer, besitzer), 0);
+        ASSERT_EQ(::chmod(datei().c_str(), f.modus), 0);
+        const auto a = speichern_als_niemand(umgebung, R"({"neu":{"autostart":true,"lokal_port":9000}})");
+        struct stat st {};
+        ASSERT_EQ(::stat(datei().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, f.modus) << std::oct << f.modus;
+        EXPECT_EQ(st.st_uid, besitzer);
+        if (f.gespeichert) {
+            EXPECT_EQ(a.antwort.art, Art::wert) << a.antwort.text;
+            auto k = qv::konfig_standard();
+            k.autostart = true;
+            k.lokal_port = 9000;
+            EXPECT_EQ(lesen(datei()), qv::konfig_als_json(k).wert());
+            EXPECT_EQ(a.autostart_schaltungen, 1);
+        } else {
+            // The system's own text, the file as it was, no temporary file left, autostart untouched.
+            EXPECT_EQ(a.antwort.art, Art::fehler);
+            EXPECT_EQ(a.antwort.text, std::strerror(EACCES));
+            EXPECT_EQ(lesen(datei()), alt);
+            EXPECT_EQ(a.autostart_schaltungen, 0);
+            EXPECT_EQ(std::distance(fs::directory_iterator(*umgebung.ordner), fs::directory_iterator{}), 1);
+        }
+    }
+}
+
+// Root itself writes anything, also a read-only file; its mode stays.
+TEST_F(BefehleTest, RootSpeichertAuchEineSchreibgeschuetzteKonfig) {
+    if (::geteuid() != 0) GTEST_SKIP() << "nur als root";
+    schreiben("{}");
+    fs::permissions(datei(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto a = rufe("konfig_schreiben", R"({"neu":{"quelle":"lokal"}})");
+    EXPECT_EQ(a.art, Art::wert) << a.text;
+    auto k = qv::konfig_standard();
+    k.quelle = "lokal";
+    EXPECT_EQ(lesen(datei()), qv::konfig_als_json(k).wert());
+    EXPECT_EQ(fs::status(datei()).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 }  // namespace

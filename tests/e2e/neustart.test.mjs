@@ -2,6 +2,8 @@
 // the settings as saved.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
 import { mitSitzung, warten } from './harness.mjs';
 
@@ -34,6 +36,112 @@ test('app_neustarten kommt als die eine laufende Instanz mit den gespeicherten E
       // It is the running instance: a further start hands over and ends.
       const zweite = await s.appStarten({ debugPort: false });
       assert.deepEqual(await zweite.beendet(), { code: 0, signal: null });
+    } finally {
+      await browser.close().catch(() => {});
+    }
+  });
+});
+
+// The kernel's view of a process: parent, state and start time (so a reused pid is not taken for it).
+function prozessStat(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const felder = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return { name: stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')), zustand: felder[0], eltern: Number(felder[1]), start: felder[19] };
+  } catch {
+    return null;
+  }
+}
+
+// The running program's process: the one process of the session named quorvalent.
+function hauptprozess(s) {
+  const pids = [];
+  for (const eintrag of readdirSync('/proc')) {
+    if (!/^\d+$/.test(eintrag)) continue;
+    try {
+      if (!readFileSync(`/proc/${eintrag}/environ`).includes(`QV_E2E_MARKER=${s.marker}\0`)) continue;
+    } catch {
+      continue;
+    }
+    const st = prozessStat(eintrag);
+    if (st && st.name === 'quorvalent' && st.zustand !== 'Z') pids.push(Number(eintrag));
+  }
+  return pids.length === 1 ? pids[0] : null;
+}
+
+// The engine's helper processes below `pid` (they do not keep the session's environment), each
+// with its start time.
+function engineHelfer(pid) {
+  const alle = readdirSync('/proc').filter((e) => /^\d+$/.test(e)).map((e) => [Number(e), prozessStat(e)]).filter(([, st]) => st);
+  const unter = new Set([pid]);
+  for (let neu = true; neu;) {
+    neu = false;
+    for (const [p, st] of alle) {
+      if (!unter.has(p) && unter.has(st.eltern)) {
+        unter.add(p);
+        neu = true;
+      }
+    }
+  }
+  return alle.filter(([p, st]) => p !== pid && unter.has(p) && st.name.startsWith('QtWebEngine')).map(([p, st]) => ({ pid: p, start: st.start }));
+}
+
+const lebt = ({ pid, start }) => {
+  const st = prozessStat(pid);
+  return !!st && st.start === start && st.zustand !== 'Z';
+};
+const deskriptoren = (pid) => readdirSync(`/proc/${pid}/fd`).length;
+
+// The running instance's page over the DevTools port that every restarted process inherits.
+async function instanzSeite(port) {
+  const browser = await warten(async () => {
+    const r = await fetch(`http://127.0.0.1:${port}/json/version`);
+    return r.ok && chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true });
+  }, { zeit: 60000, was: 'neuer Prozess' });
+  const seite = await warten(() => browser.contexts().flatMap((k) => k.pages()).find((p) => p.url().startsWith('qv://app/')), { zeit: 60000, was: 'Seite' });
+  await warten(() => seite.evaluate(() => document.readyState === 'complete'), { zeit: 60000, was: 'load' });
+  return { browser, seite };
+}
+
+test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanzen, keine geerbten Deskriptoren', async () => {
+  await mitSitzung(async (s) => {
+    const app = await s.appStarten();
+    await app.seite({ zeit: 60000 });
+    // Counted once the page has settled, the same way for every instance.
+    const gesetzt = async (pid) => {
+      await sleep(2000);
+      return deskriptoren(pid);
+    };
+    const erster = app.proc.pid;
+    const ersteDeskriptoren = await gesetzt(erster);
+    await app.trennen();
+
+    const fruehereHelfer = [];
+    let pid = erster;
+    for (let runde = 1; runde <= 3; runde++) {
+      const { browser, seite } = await instanzSeite(app.port);
+      const helfer = engineHelfer(pid);
+      assert.ok(helfer.length > 0, 'the engine runs helper processes');
+      fruehereHelfer.push(...helfer);
+      const ende = { pid, start: prozessStat(pid).start };
+      seite.evaluate(() => window.__QV_HOST__.invoke('app_neustarten', {})).catch(() => {});
+      await warten(() => !lebt(ende), { zeit: 30000, was: `Ende der Instanz ${runde}` });
+      await browser.close().catch(() => {});
+      pid = await warten(() => hauptprozess(s), { zeit: 30000, was: `Instanz ${runde + 1}` });
+    }
+    const { browser } = await instanzSeite(app.port);
+    try {
+      const letzteDeskriptoren = await gesetzt(pid);
+      // The helpers see their peer close when their instance ends; a moment for them to go.
+      const uebrig = await warten(() => (fruehereHelfer.some(lebt) ? null : []), { zeit: 15000, was: 'Ende der früheren Engine-Helfer' })
+        .catch(() => fruehereHelfer.filter(lebt).map((h) => h.pid));
+      // Orphans are ended here, or they would outlive the session.
+      for (const p of uebrig) {
+        try { process.kill(p, 'SIGKILL'); } catch { /* already gone */ }
+      }
+      assert.deepEqual(uebrig, [], 'engine helpers of earlier instances still alive');
+      assert.ok(letzteDeskriptoren <= ersteDeskriptoren + 8,
+        `descriptors after three restarts: ${letzteDeskriptoren}, at the first start: ${ersteDeskriptoren}`);
     } finally {
       await browser.close().catch(() => {});
     }

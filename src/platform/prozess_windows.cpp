@@ -1,0 +1,59 @@
+#include "platform/prozess.hpp"
+
+#include <windows.h>
+
+#include <string>
+#include <system_error>
+
+#include "platform/dateisystem.hpp"
+
+namespace qv::platform {
+namespace {
+
+// One argument as the C runtime's command-line parser reads it back: quoted when it holds a blank,
+// a tab or a quote (or is empty); backslashes are doubled only before a quote.
+void argument_anfuegen(std::wstring& zeile, const std::wstring& arg) {
+    if (!zeile.empty()) zeile += L' ';
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        zeile += arg;
+        return;
+    }
+    zeile += L'"';
+    std::size_t rueckstriche = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++rueckstriche;
+            continue;
+        }
+        if (c == L'"') {
+            zeile.append(rueckstriche * 2 + 1, L'\\');
+        } else {
+            zeile.append(rueckstriche, L'\\');
+        }
+        rueckstriche = 0;
+        zeile += c;
+    }
+    zeile.append(rueckstriche * 2, L'\\');
+    zeile += L'"';
+}
+
+}  // namespace
+
+Status programm_starten(const std::filesystem::path& programm, const std::vector<std::string>& argumente) {
+    std::wstring zeile;
+    argument_anfuegen(zeile, programm.native());
+    for (const auto& a : argumente) argument_anfuegen(zeile, pfad_aus_utf8(a).native());
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // bInheritHandles FALSE: no handle of this process, inheritable or not, reaches the program.
+    if (!CreateProcessW(programm.c_str(), zeile.data(), nullptr, nullptr, FALSE,
+                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &si, &pi))
+        return Fehler{std::system_category().message(static_cast<int>(GetLastError()))};
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return Status::erfolg();
+}
+
+}  // namespace qv::platform

@@ -1,0 +1,65 @@
+// A started program inherits standard input, output and error, and nothing else.
+#include "platform/prozess.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "testordner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProgrammStarten, NurDieStandardkanaeleWerdenVererbt) {
+    qv::test::Testordner ordner;
+    // Descriptors that are not close-on-exec, as the web engine leaves some: a file and a pipe.
+    const int datei = ::open("/dev/null", O_RDONLY);
+    int rohr[2];
+    ASSERT_GE(datei, 0);
+    ASSERT_EQ(::pipe(rohr), 0);
+
+    const fs::path pid_datei = ordner.pfad() / "pid";
+    const auto s = qv::platform::programm_starten(
+        "/bin/sh", {"-c", "echo $$ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\" && exec sleep 30", pid_datei.string()});
+    ::close(datei);
+    ::close(rohr[0]);
+    ::close(rohr[1]);
+    ASSERT_TRUE(s.ok()) << s.fehler();
+
+    std::string text;
+    for (int i = 0; i < 100 && !(text = qv::test::datei_inhalt(pid_datei).value_or("")).ends_with('\n'); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(text.ends_with('\n')) << "the program did not run";
+    const pid_t pid = std::stoi(text);
+    // The shell has become sleep; wait for the exec.
+    for (int i = 0; i < 100; ++i) {
+        if (qv::test::datei_inhalt("/proc/" + std::to_string(pid) + "/comm").value_or("") == "sleep\n") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::set<std::string> deskriptoren;
+    for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        deskriptoren.insert(e.path().filename().string());
+    // Not our child: it lives on when this process ends and is reaped by someone else.
+    const std::string stat = qv::test::datei_inhalt("/proc/" + std::to_string(pid) + "/stat").value_or("");
+    const auto eltern = std::stoi(stat.substr(stat.rfind(')') + 4));
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(deskriptoren, (std::set<std::string>{"0", "1", "2"}));
+    EXPECT_NE(eltern, ::getpid());
+}
+
+TEST(ProgrammStarten, EinFehlendesProgrammGibtDenSystemtext) {
+    const auto s = qv::platform::programm_starten("/gibt/es/nicht", {});
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.fehler(), "No such file or directory");
+}
+
+}  // namespace
