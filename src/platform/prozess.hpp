@@ -15,4 +15,9 @@ namespace qv::platform {
 // the error is the system's text when it could not be started.
 Status programm_starten(const std::filesystem::path& programm, const std::vector<std::string>& argumente);
 
+// Hands `url` to the user's browser, which inherits no more of this process than a program
+// started above: a browser that was not running yet lives on long after the app, and a socket of
+// the engine's that it held would keep the engine's helpers alive past a restart or quit.
+Status im_browser_oeffnen(const std::string& url);
+
 }  // namespace qv::platform

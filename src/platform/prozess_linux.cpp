@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace qv::platform {
@@ -77,7 +80,31 @@ bool alles_schreiben(int fd, const void* daten, std::size_t laenge) {
     return true;
 }
 
+// The first executable `name` along PATH, as a shell would find it.
+std::optional<std::filesystem::path> im_suchpfad(std::string_view name) {
+    const char* suchpfad = std::getenv("PATH");
+    std::string_view rest = suchpfad ? suchpfad : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const auto ende = rest.find(':');
+        const std::string_view ordner = rest.substr(0, ende);
+        // An empty entry would mean the working folder, which is not the app's to trust.
+        if (!ordner.empty() && ordner.front() == '/') {
+            std::filesystem::path kandidat = std::filesystem::path(ordner) / name;
+            if (::access(kandidat.c_str(), X_OK) == 0) return kandidat;
+        }
+        if (ende == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(ende + 1);
+    }
+}
+
 }  // namespace
+
+Status im_browser_oeffnen(const std::string& url) {
+    // The desktop's own opener picks the user's browser, as the toolkit's opener would.
+    const auto opener = im_suchpfad("xdg-open");
+    if (!opener) return Fehler{"xdg-open nicht gefunden"};
+    return programm_starten(*opener, {url});
+}
 
 Status programm_starten(const std::filesystem::path& programm, const std::vector<std::string>& argumente) {
     // Everything the child needs is made before the fork.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
 #include <system_error>
 
@@ -53,6 +55,14 @@ Status programm_starten(const std::filesystem::path& programm, const std::vector
         return Fehler{std::system_category().message(static_cast<int>(GetLastError()))};
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    return Status::erfolg();
+}
+
+Status im_browser_oeffnen(const std::string& url) {
+    // The shell's own opener, as the toolkit uses it here; it hands the browser no handle of ours.
+    const auto ergebnis = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", pfad_aus_utf8(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (ergebnis <= 32) return Fehler{std::system_category().message(static_cast<int>(GetLastError()))};
     return Status::erfolg();
 }
 

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -23,10 +22,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iostream>
 #include <string_view>
 #include <utility>
 
 #include "core/seitendialog.hpp"
+#include "platform/prozess.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
 #include "shell/fensterzustand.hpp"
@@ -103,8 +104,12 @@ bool HauptSeite::acceptNavigationRequest(const QUrl& url, NavigationType art, bo
     if (ist_app_ursprung(url)) return true;
     // Links the user follows out of the app open in the system browser; nothing else leaves.
     const QString schema = url.scheme();
-    if (art == NavigationTypeLinkClicked && (schema == "https" || schema == "http" || schema == "mailto"))
-        QDesktopServices::openUrl(url);
+    if (art == NavigationTypeLinkClicked && (schema == "https" || schema == "http" || schema == "mailto")) {
+        // Not the toolkit's opener: it hands the browser every descriptor of ours that is not
+        // close-on-exec, the engine's among them.
+        if (const Status s = platform::im_browser_oeffnen(url.toString(QUrl::FullyEncoded).toStdString()); !s)
+            std::cerr << "Link öffnen fehlgeschlagen: " << s.fehler() << std::endl;
+    }
     return false;
 }
 

@@ -2,7 +2,8 @@
 // the settings as saved.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
 import { mitSitzung, warten } from './harness.mjs';
@@ -145,5 +146,37 @@ test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanze
     } finally {
       await browser.close().catch(() => {});
     }
+  });
+});
+
+test('ein Link im System-Browser erbt keinen Deskriptor der App', async () => {
+  await mitSitzung(async (s) => {
+    // A stand-in for the desktop's opener that stays, as a browser started by it would.
+    const ordner = join(s.verzeichnis, 'oeffner');
+    mkdirSync(ordner);
+    const pidDatei = join(ordner, 'pid');
+    writeFileSync(join(ordner, 'xdg-open'), `#!/bin/sh\necho "$$ $1" > "${pidDatei}.tmp" && mv "${pidDatei}.tmp" "${pidDatei}"\nexec sleep 60\n`, { mode: 0o755 });
+    const app = await s.appStarten({ zusatzEnv: { PATH: `${ordner}:${s.env.PATH}` } });
+    const seite = await app.seite({ zeit: 60000 });
+    // A link the user clicks that the page leaves to the engine, as a website page's link to
+    // the top frame is.
+    await seite.evaluate(() => {
+      const a = document.createElement('a');
+      a.href = 'https://example.org/bericht?x=1';
+      a.textContent = 'Bericht';
+      a.style.cssText = 'position:fixed;left:0;top:0;width:200px;height:200px;z-index:2147483647;display:block;background:#fff';
+      a.addEventListener('click', (e) => e.stopPropagation());
+      document.body.appendChild(a);
+    });
+    await seite.mouse.click(100, 100);
+    const [pid, url] = (await warten(() => existsSync(pidDatei) && readFileSync(pidDatei, 'utf8').trim(), { was: 'Öffner' })).split(' ');
+    // The opener has become sleep: what it holds now is what it inherited.
+    await warten(() => prozessStat(pid)?.name === 'sleep', { was: 'exec des Öffners' });
+    const geerbt = readdirSync(`/proc/${pid}/fd`).sort();
+    try { process.kill(Number(pid), 'SIGKILL'); } catch { /* already gone */ }
+    assert.equal(url, 'https://example.org/bericht?x=1');
+    assert.deepEqual(geerbt, ['0', '1', '2']);
+    // The page stays where it was.
+    assert.ok((await seite.url()).startsWith('qv://app/'));
   });
 });
