@@ -2211,9 +2211,27 @@
     portfolioNeuBauen();
   }
 
+  // The login fields of the card now in the slot, or null. A rebuild moves these very
+  // elements into the new card, so what was typed, a shown code field, the hint and a login
+  // still waiting for its answer all carry over; the password lives only in its field.
+  function offeneAnmeldung(slot) {
+    const reihe = slot.querySelector('.a-konto-anmeldung');
+    const hinweis = slot.querySelector('.a-konto-hinweis');
+    if (!reihe || !hinweis) return null;
+    const felder = {
+      email: reihe.querySelector('#a-konto-email'),
+      passwort: reihe.querySelector('#a-konto-passwort'),
+      totp: reihe.querySelector('#a-konto-totp'),
+    };
+    if (!felder.email || !felder.passwort || !felder.totp) return null;
+    return { felder: felder, hinweis: hinweis };
+  }
+
   function kontoKarteRendern() {
     const slot = el('a-konto-slot');
     if (!slot) return;
+    const vorher = offeneAnmeldung(slot);
+    const fokus = vorher && slot.contains(document.activeElement) ? document.activeElement : null;
     slot.textContent = '';
     const konto = kontoDienst();
     if (!konto) return;
@@ -2233,18 +2251,29 @@
       );
       k.append(reihe, neu('div', 'a-fussnote', KONTO_SERVER_HINWEIS));
     } else {
-      const felder = {
-        email: kontoFeld('a-konto-email', 'email', 'E-Mail', 'username'),
-        passwort: kontoFeld('a-konto-passwort', 'password', 'Passwort', 'current-password'),
-        totp: kontoFeld('a-konto-totp', 'text', '2FA-Code', 'one-time-code'),
-      };
-      felder.totp.inputMode = 'numeric';
-      felder.totp.hidden = true;
-      const hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+      let felder;
+      let hinweis;
+      if (vorher) {
+        felder = vorher.felder;
+        hinweis = vorher.hinweis;
+      } else {
+        felder = {
+          email: kontoFeld('a-konto-email', 'email', 'E-Mail', 'username'),
+          passwort: kontoFeld('a-konto-passwort', 'password', 'Passwort', 'current-password'),
+          totp: kontoFeld('a-konto-totp', 'text', '2FA-Code', 'one-time-code'),
+        };
+        felder.totp.inputMode = 'numeric';
+        felder.totp.hidden = true;
+        hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+      }
+      const anmeldeKnopf = knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); });
       const reihe = neu('div', 'a-konto-anmeldung');
-      reihe.append(felder.email, felder.passwort, felder.totp,
-        knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); }));
+      reihe.append(felder.email, felder.passwort, felder.totp, anmeldeKnopf);
       k.append(reihe, hinweis);
+      slot.appendChild(k);
+      // Typing goes on where it was: a moved field keeps its value and caret, but not the focus.
+      if (fokus) (reihe.contains(fokus) ? fokus : anmeldeKnopf).focus({ preventScroll: true });
+      return;
     }
     slot.appendChild(k);
   }
