@@ -39,6 +39,16 @@
     return wert === undefined || wert === null || wert === '';
   }
 
+  // The texts of a list from the export or the feed: items that are no text, or blank, are skipped.
+  function texte(wert) {
+    return Array.isArray(wert) ? wert.filter(function (t) { return typeof t === 'string' && t.trim() !== ''; }) : [];
+  }
+
+  // The decimals that a record of the export asks for; missing (absent or null) means 2.
+  function dezimalenVon(satz) {
+    return leer(satz.dezimalen) ? 2 : satz.dezimalen;
+  }
+
   // ---------- Data helpers ----------
 
   function alleWerte() {
@@ -364,8 +374,7 @@
   }
 
   function kernpunkte(eintrag, maxPunkte) {
-    const roh = Array.isArray(eintrag.kernpunkte) ? eintrag.kernpunkte : [];
-    const punkte = roh.filter(function (p) { return typeof p === 'string' && p.trim() !== ''; });
+    const punkte = texte(eintrag.kernpunkte);
     return typeof maxPunkte === 'number' && maxPunkte > 0 ? punkte.slice(0, maxPunkte) : punkte;
   }
 
@@ -1734,14 +1743,13 @@
     if (!leer(t.metrik_label) && metrik.wert !== undefined && metrik.wert !== null) {
       const zeileM = neu('div', 'a-kachel-sub a-these-metrik', t.metrik_label + ': ');
       const einheit = metrik.einheit === 'prozent_1w' ? ' %' : metrik.einheit === 'usd' ? ' USD' : '';
-      const dezimalen = metrik.dezimalen === undefined ? 2 : metrik.dezimalen;
-      zeileM.appendChild(neu('span', 'mono', H().fmtZahl(metrik.wert, dezimalen) + einheit));
+      zeileM.appendChild(neu('span', 'mono', H().fmtZahl(metrik.wert, dezimalenVon(metrik)) + einheit));
       if (!leer(metrik.stand)) zeileM.appendChild(document.createTextNode(' · Stand ' + H().datumDe(metrik.stand)));
       k.appendChild(zeileM);
     }
 
-    const pro = liste(bewertung.pro);
-    const contra = liste(bewertung.contra);
+    const pro = texte(bewertung.pro);
+    const contra = texte(bewertung.contra);
     if (pro.length || contra.length) {
       const pc = neu('div', 'a-pro-contra');
       [['pro', 'Pro', pro], ['contra', 'Contra', contra]].forEach(function (spalte) {
@@ -1819,7 +1827,7 @@
     bereich.textContent = '';
     const inhalt = satz(geo.inhalt);
     const eintrag = satz(geo.eintrag);
-    const lagebild = liste(inhalt.lagebild);
+    const lagebild = texte(inhalt.lagebild);
     if (!geo.fehlt && lagebild.length) {
       const k = karte('Lagebild · ' + (leer(eintrag.datum_text) ? '' : eintrag.datum_text));
       if (!leer(inhalt.titel)) k.appendChild(neu('div', 'a-schlagzeile', inhalt.titel));
@@ -1851,7 +1859,7 @@
       bereich.appendChild(k);
     }
 
-    const themenfelder = liste(D().geo_themen);
+    const themenfelder = texte(D().geo_themen);
     if (themenfelder.length) {
       const k = karte('Beobachtete Themenfelder');
       const chips = neu('div', 'a-geo-chips');
@@ -1871,7 +1879,7 @@
     liste(D().rohstoffe).forEach(function (r) {
       if (!r || typeof r !== 'object' || typeof r.symbol !== 'string' || !eigenesFeld(GEO_SYMBOLE, r.symbol)) return;
       const wert = r.kurs === undefined || r.kurs === null
-        ? 'k. A.' : H().fmtZahl(r.kurs, r.dezimalen === undefined || r.dezimalen === null ? 2 : r.dezimalen);
+        ? 'k. A.' : H().fmtZahl(r.kurs, dezimalenVon(r));
       kacheln.appendChild(kachel(GEO_SYMBOLE[r.symbol], wert, APP.pill(r.delta_1t_pct, '1T')));
     });
     if (kacheln.childElementCount) w.appendChild(kacheln);
