@@ -234,20 +234,6 @@
   fuerTests({ alleWerte, findeWert, apiKurse, istIndex, chartHoehe, kursHTML, dividendenKommend, bestandMap,
     karte, kachel, zeile, leerHinweis, knopf, klappbar });
 
-  // ---------- Views ----------
-
-  // Views whose content comes later show a calm empty state, never a blank lane.
-  function vorlaeufig(name, hinweis) {
-    return function () {
-      const w = el(name + '-wurzel');
-      if (!w) return;
-      w.textContent = '';
-      const k = karte(null);
-      k.appendChild(leerHinweis(hinweis));
-      w.appendChild(k);
-    };
-  }
-
   // ---------- Shared view state: chart and Fear & Greed caches, signals ----------
 
   // Price histories keyed by symbol + '|max'. Only real histories go in and none
