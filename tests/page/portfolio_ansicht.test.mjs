@@ -391,6 +391,27 @@ test('ohne das Dashboard-Modul: der Hinweis in seinem Bereich und keine Timer', 
   await page.schliessen();
 });
 
+test('Demo-Website beim kleinsten Fenster: jede Spalte der Positionstabelle ist innerhalb ihrer Karte erreichbar', async () => {
+  const kauf = (ticker, anzahl, kurs) => ({ datum: '2026-01-02', typ: 'kauf', ticker, anzahl, kurs, waehrung: 'USD' });
+  const page = await bereiteSeite({ viewport: { width: 1080, height: 720 }, speicher: { qv_portfolio_v2: JSON.stringify({
+    transaktionen: [kauf('BRK.B', 12.3456, 410.5), kauf('JNJ', 1500, 150.25), kauf('TSM', 33, 180)], snapshots: [] }) } });
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  await page.waitForFunction(() => document.querySelectorAll('#pf2-kopf .pf2-tabelle tbody tr').length === 3);
+  const spalten = await page.evaluate(() => [...document.querySelectorAll('#pf2-kopf .pf2-tabelle thead th')].map((th) => {
+    th.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const karte = th.closest('.pf2-karte');
+    const st = getComputedStyle(karte);
+    const k = karte.getBoundingClientRect();
+    const r = th.getBoundingClientRect();
+    const drin = r.left >= k.left + parseFloat(st.borderLeftWidth) - 0.5 && r.right <= k.right - parseFloat(st.borderRightWidth) + 0.5;
+    return [th.textContent, drin];
+  }));
+  assert.deepEqual(spalten.filter(([, drin]) => !drin), []);
+  assert.equal(spalten.at(-1)[0], 'G/V');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
 test('Demo-Website: eine Anmeldung über den Kontoschalter zeichnet das Portfolio des Servers', async () => {
   const page = await bereiteSeite({ speicher: { demo_konto: 'anmeldbar' } });
   await page.click('#a-leiste [data-pftab="uebersicht"]');
