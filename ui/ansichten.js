@@ -39,6 +39,16 @@
     return wert === undefined || wert === null || wert === '';
   }
 
+  // The texts of a list from the export or the feed: items that are no text, or blank, are skipped.
+  function texte(wert) {
+    return Array.isArray(wert) ? wert.filter(function (t) { return typeof t === 'string' && t.trim() !== ''; }) : [];
+  }
+
+  // The decimals that a record of the export asks for; missing (absent or null) means 2.
+  function dezimalenVon(satz) {
+    return leer(satz.dezimalen) ? 2 : satz.dezimalen;
+  }
+
   // ---------- Data helpers ----------
 
   function alleWerte() {
@@ -224,20 +234,6 @@
   fuerTests({ alleWerte, findeWert, apiKurse, istIndex, chartHoehe, kursHTML, dividendenKommend, bestandMap,
     karte, kachel, zeile, leerHinweis, knopf, klappbar });
 
-  // ---------- Views ----------
-
-  // Views whose content comes later show a calm empty state, never a blank lane.
-  function vorlaeufig(name, hinweis) {
-    return function () {
-      const w = el(name + '-wurzel');
-      if (!w) return;
-      w.textContent = '';
-      const k = karte(null);
-      k.appendChild(leerHinweis(hinweis));
-      w.appendChild(k);
-    };
-  }
-
   // ---------- Shared view state: chart and Fear & Greed caches, signals ----------
 
   // Price histories keyed by symbol + '|max'. Only real histories go in and none
@@ -364,8 +360,7 @@
   }
 
   function kernpunkte(eintrag, maxPunkte) {
-    const roh = Array.isArray(eintrag.kernpunkte) ? eintrag.kernpunkte : [];
-    const punkte = roh.filter(function (p) { return typeof p === 'string' && p.trim() !== ''; });
+    const punkte = texte(eintrag.kernpunkte);
     return typeof maxPunkte === 'number' && maxPunkte > 0 ? punkte.slice(0, maxPunkte) : punkte;
   }
 
@@ -1734,14 +1729,13 @@
     if (!leer(t.metrik_label) && metrik.wert !== undefined && metrik.wert !== null) {
       const zeileM = neu('div', 'a-kachel-sub a-these-metrik', t.metrik_label + ': ');
       const einheit = metrik.einheit === 'prozent_1w' ? ' %' : metrik.einheit === 'usd' ? ' USD' : '';
-      const dezimalen = metrik.dezimalen === undefined ? 2 : metrik.dezimalen;
-      zeileM.appendChild(neu('span', 'mono', H().fmtZahl(metrik.wert, dezimalen) + einheit));
+      zeileM.appendChild(neu('span', 'mono', H().fmtZahl(metrik.wert, dezimalenVon(metrik)) + einheit));
       if (!leer(metrik.stand)) zeileM.appendChild(document.createTextNode(' · Stand ' + H().datumDe(metrik.stand)));
       k.appendChild(zeileM);
     }
 
-    const pro = liste(bewertung.pro);
-    const contra = liste(bewertung.contra);
+    const pro = texte(bewertung.pro);
+    const contra = texte(bewertung.contra);
     if (pro.length || contra.length) {
       const pc = neu('div', 'a-pro-contra');
       [['pro', 'Pro', pro], ['contra', 'Contra', contra]].forEach(function (spalte) {
@@ -1819,7 +1813,7 @@
     bereich.textContent = '';
     const inhalt = satz(geo.inhalt);
     const eintrag = satz(geo.eintrag);
-    const lagebild = liste(inhalt.lagebild);
+    const lagebild = texte(inhalt.lagebild);
     if (!geo.fehlt && lagebild.length) {
       const k = karte('Lagebild · ' + (leer(eintrag.datum_text) ? '' : eintrag.datum_text));
       if (!leer(inhalt.titel)) k.appendChild(neu('div', 'a-schlagzeile', inhalt.titel));
@@ -1851,7 +1845,7 @@
       bereich.appendChild(k);
     }
 
-    const themenfelder = liste(D().geo_themen);
+    const themenfelder = texte(D().geo_themen);
     if (themenfelder.length) {
       const k = karte('Beobachtete Themenfelder');
       const chips = neu('div', 'a-geo-chips');
@@ -1871,7 +1865,7 @@
     liste(D().rohstoffe).forEach(function (r) {
       if (!r || typeof r !== 'object' || typeof r.symbol !== 'string' || !eigenesFeld(GEO_SYMBOLE, r.symbol)) return;
       const wert = r.kurs === undefined || r.kurs === null
-        ? 'k. A.' : H().fmtZahl(r.kurs, r.dezimalen === undefined || r.dezimalen === null ? 2 : r.dezimalen);
+        ? 'k. A.' : H().fmtZahl(r.kurs, dezimalenVon(r));
       kacheln.appendChild(kachel(GEO_SYMBOLE[r.symbol], wert, APP.pill(r.delta_1t_pct, '1T')));
     });
     if (kacheln.childElementCount) w.appendChild(kacheln);
@@ -2211,9 +2205,27 @@
     portfolioNeuBauen();
   }
 
+  // The login fields of the card now in the slot, or null. A rebuild moves these very
+  // elements into the new card, so what was typed, a shown code field, the hint and a login
+  // still waiting for its answer all carry over; the password lives only in its field.
+  function offeneAnmeldung(slot) {
+    const reihe = slot.querySelector('.a-konto-anmeldung');
+    const hinweis = slot.querySelector('.a-konto-hinweis');
+    if (!reihe || !hinweis) return null;
+    const felder = {
+      email: reihe.querySelector('#a-konto-email'),
+      passwort: reihe.querySelector('#a-konto-passwort'),
+      totp: reihe.querySelector('#a-konto-totp'),
+    };
+    if (!felder.email || !felder.passwort || !felder.totp) return null;
+    return { felder: felder, hinweis: hinweis };
+  }
+
   function kontoKarteRendern() {
     const slot = el('a-konto-slot');
     if (!slot) return;
+    const vorher = offeneAnmeldung(slot);
+    const fokus = vorher && slot.contains(document.activeElement) ? document.activeElement : null;
     slot.textContent = '';
     const konto = kontoDienst();
     if (!konto) return;
@@ -2233,18 +2245,29 @@
       );
       k.append(reihe, neu('div', 'a-fussnote', KONTO_SERVER_HINWEIS));
     } else {
-      const felder = {
-        email: kontoFeld('a-konto-email', 'email', 'E-Mail', 'username'),
-        passwort: kontoFeld('a-konto-passwort', 'password', 'Passwort', 'current-password'),
-        totp: kontoFeld('a-konto-totp', 'text', '2FA-Code', 'one-time-code'),
-      };
-      felder.totp.inputMode = 'numeric';
-      felder.totp.hidden = true;
-      const hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+      let felder;
+      let hinweis;
+      if (vorher) {
+        felder = vorher.felder;
+        hinweis = vorher.hinweis;
+      } else {
+        felder = {
+          email: kontoFeld('a-konto-email', 'email', 'E-Mail', 'username'),
+          passwort: kontoFeld('a-konto-passwort', 'password', 'Passwort', 'current-password'),
+          totp: kontoFeld('a-konto-totp', 'text', '2FA-Code', 'one-time-code'),
+        };
+        felder.totp.inputMode = 'numeric';
+        felder.totp.hidden = true;
+        hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+      }
+      const anmeldeKnopf = knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); });
       const reihe = neu('div', 'a-konto-anmeldung');
-      reihe.append(felder.email, felder.passwort, felder.totp,
-        knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); }));
+      reihe.append(felder.email, felder.passwort, felder.totp, anmeldeKnopf);
       k.append(reihe, hinweis);
+      slot.appendChild(k);
+      // Typing goes on where it was: a moved field keeps its value and caret, but not the focus.
+      if (fokus) (reihe.contains(fokus) ? fokus : anmeldeKnopf).focus({ preventScroll: true });
+      return;
     }
     slot.appendChild(k);
   }

@@ -508,12 +508,16 @@
         lokal_ordner: ordner.value.trim(),
         lokal_port: port,
       };
+      // The footnote sits below the diagnostics, out of sight of the button: the answer scrolls it in.
+      function melden(text) {
+        if (!fuss.isConnected) return;
+        fuss.textContent = text;
+        fuss.scrollIntoView({ block: 'nearest' });
+      }
       hostAufruf('konfig_schreiben', { neu: neu }).then(function () {
-        if (fuss.isConnected) {
-          fuss.textContent = 'Gespeichert. Autostart gilt sofort — Quelle, Basis-URL und Intervall greifen nach einem App-Neustart.';
-        }
+        melden('Gespeichert. Autostart gilt sofort — Quelle, Basis-URL und Intervall greifen nach einem App-Neustart.');
       }, function (fehler) {
-        if (fuss.isConnected) fuss.textContent = 'Speichern fehlgeschlagen: ' + fehlerMeldung(fehler);
+        melden('Speichern fehlgeschlagen: ' + fehlerMeldung(fehler));
       });
     });
 

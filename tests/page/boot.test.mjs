@@ -205,8 +205,9 @@ test('die Ladezeilen folgen den Schritten des Boots', async () => {
   const page = await seiteLaden(u);
   assert.equal(await text(page, 'a-status-text'), 'Verbinde …');
   for (let i = 0; i < schritte.length; i += 1) {
-    await page.waitForFunction((p) => performance.getEntriesByType('resource').length >= 0 &&
-      [...document.head.children].some((e) => (e.src || e.href || '').includes(p)), schritte[i]);
+    // The step is under way: its element is in the head and its request is held at the base.
+    await page.waitForFunction((p) => [...document.head.children].some((e) => (e.src || e.href || '').includes(p)), schritte[i]);
+    while (!u.web.pfade().includes(schritte[i])) await new Promise((r) => setTimeout(r, 10));
     zeilen.push(await text(page, 'a-lade-status'));
     freigaben[i].los();
   }

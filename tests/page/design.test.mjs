@@ -278,6 +278,46 @@ test('Layout: Seitenleiste 236 px bei jeder Breite, Bahnen begrenzt, Frames fül
   }
 });
 
+// Each case: something drawn into a box that must stay inside the box's content area at the smallest window.
+const RAENDER = [
+  { name: 'eine lange Adresse im Text eines Signals bricht in ihrer Karte um', ansicht: 'signale',
+    innen: '#signale-wurzel .a-sig .a-zeile-sub', aussen: '.a-karte' },
+  { name: 'die Sparkline einer Markt-Kachel bleibt im Innenraum ihrer Kachel', ansicht: 'uebersicht',
+    innen: '#a-markt-kacheln .a-kachel .spark', aussen: '.a-kachel' },
+];
+
+test('Ränder beim kleinsten Fenster: nichts ragt aus dem Innenraum seiner Karte oder Kachel', async () => {
+  const adresse = 'https://beispiel.example/' + 'pfad/'.repeat(4) + 'x'.repeat(90);
+  u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + `\n;DATEN.signale = ${JSON.stringify([
+    { kategorie: 'markt', schwere: 'hoch', titel: 'Adresse', text: 'Quelle: ' + adresse },
+    { kategorie: 'sektor', schwere: 'info', titel: 'Kurz', text: 'kurz' },
+  ])};\n` });
+  const page = await seiteLaden(u, { viewport: { width: 1080, height: 720 } });
+  await bereit(page);
+  for (const fall of RAENDER) {
+    await page.evaluate((a) => APP.ansichtZeigen(a), fall.ansicht);
+    const ueberstand = await page.evaluate(({ innen, aussen }) => {
+      const elemente = [...document.querySelectorAll(innen)];
+      return [elemente.length > 0, ...elemente.map((e) => {
+        // A text's own extent, which overflows its element's box.
+        const bereich = document.createRange();
+        bereich.selectNodeContents(e);
+        const r = e instanceof SVGElement ? e.getBoundingClientRect() : bereich.getBoundingClientRect();
+        const box = e.closest(aussen);
+        const st = getComputedStyle(box);
+        const b = box.getBoundingClientRect();
+        const rechts = b.right - parseFloat(st.borderRightWidth) - parseFloat(st.paddingRight);
+        const links = b.left + parseFloat(st.borderLeftWidth) + parseFloat(st.paddingLeft);
+        return Math.max(0, Math.round(r.right - rechts), Math.round(links - r.left));
+      })];
+    }, fall);
+    assert.equal(ueberstand[0], true, fall.name + ': drawn');
+    assert.deepEqual(ueberstand.slice(1).filter((px) => px > 0), [], fall.name);
+  }
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
 test('Screenshots der gebooteten Seite in beiden Themen', async () => {
   const ordner = path.join(REPO, 'tests/page/out');
   await fs.mkdir(ordner, { recursive: true });

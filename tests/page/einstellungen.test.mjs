@@ -269,6 +269,26 @@ test('Fußnoten: gespeichert, abgelehnt mit dem Text des Hosts als Text, und die
   await page.schliessen();
 });
 
+// Whether the settings footnote lies wholly inside the visible part of the content area.
+function fussImBild() {
+  const f = document.getElementById('e-fuss').getBoundingClientRect();
+  const i = document.getElementById('a-inhalt').getBoundingClientRect();
+  return f.top >= i.top && f.bottom <= i.bottom;
+}
+
+test('beim kleinsten Fenster rückt die Antwort auf „Speichern“ ihre Fußnote ins Bild, gespeichert wie abgelehnt', async () => {
+  for (const [antwort, anfang] of [[{ wert: null }, 'Gespeichert.'], [{ fehler: 'nein' }, 'Speichern fehlgeschlagen']]) {
+    const page = await desktopOeffnen(u, { konfig_schreiben: antwort }, { viewport: { width: 1080, height: 720 } });
+    await page.evaluate(() => document.getElementById('e-speichern').scrollIntoView({ block: 'nearest' }));
+    assert.equal(await page.evaluate(fussImBild), false, 'the footnote starts out of sight');
+    await page.click('#e-speichern');
+    await page.waitForFunction((a) => document.getElementById('e-fuss').textContent.startsWith(a), anfang);
+    // The content area scrolls smoothly: wait for the end of the way.
+    await page.waitForFunction(fussImBild);
+    await page.schliessen();
+  }
+});
+
 test('„App neu starten“ bittet den Host um einen Neustart; eine Ablehnung zeigt nichts', async () => {
   const page = await desktopOeffnen(u, { 'app_neustarten': { fehler: 'geht nicht' } });
   await page.click('#e-neustart');

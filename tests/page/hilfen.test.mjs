@@ -311,13 +311,12 @@ test('jede registrierte Ansicht rendert in ihre eigene Wurzel, auch beim erneute
   const page = await gebootet();
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
-    // Views with content of their own have tests of their own.
-    const gebaut = ['portfolio', 'ausgaben', 'uebersicht', 'briefing'];
-    return [namen, namen.filter((n) => !gebaut.includes(n)).map((n) => {
+    // The portfolio draws into the dashboard's area; every other view has a root named after it.
+    const wurzel = (n) => document.getElementById(n === 'portfolio' ? 'pf2-kopf' : n + '-wurzel');
+    return [namen, namen.map((n) => {
       APP.ansichtZeigen(n);
       APP.neuRendern('feed');
-      const w = document.getElementById(n + '-wurzel');
-      return [n, w.childElementCount > 0];
+      return [n, APP.zustand.ansicht === n && wurzel(n).childElementCount > 0];
     })];
   });
   assert.deepEqual(r[0].sort(), ['ausgaben', 'bitcoin', 'briefing', 'geopolitik', 'marktmap', 'mehr', 'portfolio', 'sektoren', 'signale', 'thesen', 'uebersicht']);

@@ -3,7 +3,7 @@
 // the footnote.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, feedDokument } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
@@ -201,6 +201,99 @@ test('Kontokarte: eine Anmeldung, deren Antwort kommt, während eine andere Ansi
   await page.schliessen();
 });
 
+test('Kontokarte: eine neue Ausgabe im Feed baut die Karte neu, Eingaben, Codefeld, Hinweis und Fokus bleiben, eine offene Anmeldung antwortet in die neue Karte', async () => {
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(3) });
+  const page = await bereiteSeite({ uhr: new Date('2026-12-17T08:00:00Z') });
+  await page.evaluate(() => {
+    window.__anmeldungen = [];
+    window.__antworten = [];
+    window.KONTO = {
+      verfuegbar: true,
+      anmelden(email, passwort, code) {
+        window.__anmeldungen.push([email, passwort, code]);
+        return new Promise((ok, nein) => window.__antworten.push({ ok, nein }));
+      },
+      abmelden: () => Promise.resolve(true),
+    };
+  });
+  let ausgaben = 0;
+  const neueAusgabe = async () => {
+    await page.evaluate(() => { document.querySelector('.a-konto-karte').__alt = true; });
+    ausgaben += 1;
+    u.web.regeln.set('/daten/feed.json', { body: feedDokument(3, { neuestesDatei: `neu-${ausgaben}.html` }) });
+    await page.clock.runFor(90000);
+    await page.waitForFunction(() => !document.querySelector('.a-konto-karte').__alt);
+  };
+  const hinweis = (h) => page.waitForFunction((t) => document.querySelector('.a-konto-hinweis').textContent === t, h);
+  const felder = () => page.evaluate(() => [['a-konto-email', 'a-konto-passwort', 'a-konto-totp'].map((id) => {
+    const f = document.getElementById(id);
+    return [f.value, f.hidden];
+  }), document.activeElement.id]);
+
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  await page.fill('#a-konto-email', 'leser@example.org');
+  await page.click('#a-konto-passwort');
+  await page.keyboard.type(PASSWORT.slice(0, 6));
+  await neueAusgabe();
+  // Typing goes on in the same field.
+  await page.keyboard.type(PASSWORT.slice(6));
+  assert.deepEqual(await felder(), [[['leser@example.org', false], [PASSWORT, false], ['', true]], 'a-konto-passwort']);
+
+  await anmeldenKlicken(page);
+  await page.evaluate(() => window.__antworten[0].nein({ daten: { zwei_faktor: true } }));
+  await hinweis('Zweiter Faktor nötig — Code eingeben und erneut anmelden.');
+  await page.click('#a-konto-totp');
+  await page.keyboard.type('12');
+  await neueAusgabe();
+  await page.keyboard.type('34');
+  assert.deepEqual(await felder(), [[['leser@example.org', false], [PASSWORT, false], ['1234', false]], 'a-konto-totp']);
+  assert.equal(await page.evaluate(() => document.querySelector('.a-konto-hinweis').textContent),
+    'Zweiter Faktor nötig — Code eingeben und erneut anmelden.');
+
+  // A login still waiting when the card is rebuilt answers into the card that is shown.
+  await anmeldenKlicken(page);
+  await hinweis('Melde an …');
+  await neueAusgabe();
+  await page.evaluate(() => window.__antworten[1].nein({ daten: { fehler: 'Code falsch.' } }));
+  await hinweis('Anmeldung fehlgeschlagen: Code falsch.');
+  assert.deepEqual(await page.evaluate(() => window.__anmeldungen),
+    [['leser@example.org', PASSWORT, null], ['leser@example.org', PASSWORT, '1234']]);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#a-konto-slot .a-konto-karte').length), 1);
+
+  const spuren = await page.evaluate(() => JSON.stringify([Object.entries(localStorage), Object.entries(sessionStorage),
+    document.documentElement.outerHTML]));
+  assert.equal(spuren.includes(PASSWORT), false, 'the password stays in its field only');
+
+  // Logged in and out again: the fields start empty.
+  await anmeldenKlicken(page);
+  await page.evaluate(() => window.__antworten[2].ok({}));
+  await page.waitForFunction(() => APP.zustand.konto.angemeldet);
+  await page.click('#a-konto-slot button:text-is("Abmelden")');
+  await page.waitForFunction(() => document.getElementById('a-konto-email'));
+  assert.deepEqual((await felder())[0], [['', false], ['', false], ['', true]]);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('Kontokarte: die Felder zeigen beim Tastaturfokus den Ring in der Akzentfarbe', async () => {
+  const page = await bereiteSeite();
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  await page.focus('#a-konto-email');
+  await page.keyboard.press('Tab');
+  const ring = await page.evaluate(() => {
+    const f = document.activeElement;
+    const st = getComputedStyle(f);
+    const probe = document.createElement('div');
+    probe.style.color = 'var(--akzent)';
+    document.body.appendChild(probe);
+    const akzent = getComputedStyle(probe).color;
+    probe.remove();
+    return [f.id, st.outlineStyle, st.outlineWidth, st.outlineColor === akzent];
+  });
+  assert.deepEqual(ring, ['a-konto-passwort', 'solid', '2px', true]);
+  await page.schliessen();
+});
+
 test('kein Kontodienst oder ein nicht verfügbarer: keine Karte, die Fußnote nennt den lokalen Modus', async () => {
   for (const konto of ['delete window.KONTO', 'window.KONTO = { verfuegbar: false }']) {
     const page = await bereiteSeite();
@@ -295,6 +388,27 @@ test('ohne das Dashboard-Modul: der Hinweis in seinem Bereich und keine Timer', 
   await page.waitForTimeout(300);
   assert.deepEqual(await page.evaluate(() => [document.getElementById('pf2-kopf').textContent, window.__status.length, location.hash]),
     ['Portfolio-Module nicht geladen — bitte Verbindung prüfen.', 0, '#analyse']);
+  await page.schliessen();
+});
+
+test('Demo-Website beim kleinsten Fenster: jede Spalte der Positionstabelle ist innerhalb ihrer Karte erreichbar', async () => {
+  const kauf = (ticker, anzahl, kurs) => ({ datum: '2026-01-02', typ: 'kauf', ticker, anzahl, kurs, waehrung: 'USD' });
+  const page = await bereiteSeite({ viewport: { width: 1080, height: 720 }, speicher: { qv_portfolio_v2: JSON.stringify({
+    transaktionen: [kauf('BRK.B', 12.3456, 410.5), kauf('JNJ', 1500, 150.25), kauf('TSM', 33, 180)], snapshots: [] }) } });
+  await page.click('#a-leiste [data-pftab="uebersicht"]');
+  await page.waitForFunction(() => document.querySelectorAll('#pf2-kopf .pf2-tabelle tbody tr').length === 3);
+  const spalten = await page.evaluate(() => [...document.querySelectorAll('#pf2-kopf .pf2-tabelle thead th')].map((th) => {
+    th.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const karte = th.closest('.pf2-karte');
+    const st = getComputedStyle(karte);
+    const k = karte.getBoundingClientRect();
+    const r = th.getBoundingClientRect();
+    const drin = r.left >= k.left + parseFloat(st.borderLeftWidth) - 0.5 && r.right <= k.right - parseFloat(st.borderRightWidth) + 0.5;
+    return [th.textContent, drin];
+  }));
+  assert.deepEqual(spalten.filter(([, drin]) => !drin), []);
+  assert.equal(spalten.at(-1)[0], 'G/V');
+  assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });
 

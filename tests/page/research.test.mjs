@@ -297,6 +297,44 @@ test('Thesen: Pill-Regel, Behauptung, Kennzahlzeile, Pro und Contra, Verlaufspun
   await page.schliessen();
 });
 
+// Odd values of the export read one way in every view. Each case: the view, what replaces parts of the
+// export (or the issue Geopolitik reads), where to look and the texts drawn there.
+const ISSUE = '/daten/ausgaben/daily_2026-07-10.json';
+const AUSGABE_MIT = (lagebild) => ({
+  '/daten/ausgaben_index.json': { body: { eintraege: [{ edition: 'daily', datum: '2026-07-10', datum_text: 'Freitag' }] } },
+  [ISSUE]: { body: { edition: 'daily', datum: '2026-07-10', inhalt: { geopolitik: { titel: 'Lage', lagebild } } } },
+});
+const GLEICH_GELESEN = [
+  { name: 'Thesen: dezimalen null gibt zwei Stellen', ansicht: 'thesen', wo: '#thesen-wurzel .a-these-metrik .mono',
+    export: { thesen: [these({ metrik_label: 'M', metrik: { wert: 1.2345, dezimalen: null } })] }, texte: ['1,23'] },
+  { name: 'Geopolitik: dezimalen null gibt zwei Stellen', ansicht: 'geopolitik', wo: '#geopolitik-wurzel .a-kachel-wert',
+    export: { rohstoffe: [{ symbol: 'GC=F', kurs: 1.2345, dezimalen: null, delta_1t_pct: 0 }] }, texte: ['1,23'] },
+  { name: 'Thesen: Pro und Contra nur aus Texten', ansicht: 'thesen', wo: '#thesen-wurzel .a-pro-contra li',
+    export: { thesen: [these({ bewertung: { ueberwog: 'pro', pro: [{ a: 1 }, 'p1', 7, ' ', null, 'p2', 'p3', 'p4'], contra: [['c'], 'c1'] } })] },
+    texte: ['p1', 'p2', 'p3', 'c1'] },
+  { name: 'Thesen: nur Nicht-Texte ergeben keinen Pro-Contra-Block', ansicht: 'thesen', wo: '#thesen-wurzel .a-pro-contra',
+    export: { thesen: [these({ bewertung: { ueberwog: 'pro', pro: [{ a: 1 }], contra: [2] } })] }, texte: [] },
+  { name: 'Geopolitik: Themenfelder nur aus Texten', ansicht: 'geopolitik', wo: '#geopolitik-wurzel .a-geo-chip',
+    export: { geo_themen: [{ t: 1 }, 'Zölle', 3, 'Energie'] }, texte: ['Zölle', 'Energie'] },
+  { name: 'Geopolitik: Lagebild nur aus Texten', ansicht: 'geopolitik', wo: '#geopolitik-wurzel .a-punkte li',
+    regeln: AUSGABE_MIT([{ x: 1 }, 'Satz', 42, ['y']]), texte: ['Satz'] },
+  { name: 'Geopolitik: ein Lagebild ohne Texte ist keines', ansicht: 'geopolitik', wo: '#geopolitik-wurzel .a-geo-inhalt .a-leer-hinweis',
+    regeln: AUSGABE_MIT([{ x: 1 }, null]), texte: ['Kein Geopolitik-Lagebild in der jüngsten Ausgabe (k. A.).'] },
+];
+
+for (const fall of GLEICH_GELESEN) {
+  test(`ungewöhnliche Exportwerte wie überall gelesen: ${fall.name}`, async () => {
+    if (fall.export) exportMit(fall.export);
+    for (const [pfad, regel] of Object.entries(fall.regeln || {})) u.web.regeln.set(pfad, regel);
+    const page = await gebootet();
+    await zeigen(page, fall.ansicht);
+    await page.waitForFunction((a) => !document.querySelector(`#${a}-wurzel .a-skelett`), fall.ansicht);
+    assert.deepEqual(await page.evaluate((wo) => [...document.querySelectorAll(wo)].map((e) => e.textContent), fall.wo), fall.texte);
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}
+
 test('Thesen: keine im Export ergibt den Hinweis und sonst nichts', async () => {
   exportMit({ thesen: [] });
   const page = await gebootet();

@@ -143,6 +143,48 @@ test('Signal-Center: Detailzeile, Umschalten per Klick, der Link öffnet nur den
   await page.schliessen();
 });
 
+// Each case: the view, an element just before the closed part in the tab order, the toggle and a button inside.
+const GESCHLOSSEN = [
+  { name: 'Detail einer Signalzeile', ansicht: 'signale', vorher: '#signale-wurzel .a-research-kopf [data-seite-embed]',
+    schalter: '#signale-wurzel .a-sig >> nth=0', ziel: '#signale-wurzel .a-sig [data-seite-embed]', huelle: '.a-sig-detail > div' },
+  { name: 'Klappbereich', ansicht: 'uebersicht', vorher: '#a-test-klapp .a-klapp-knopf', schalter: '#a-test-klapp .a-klapp-knopf',
+    ziel: '#a-test-klapp-knopf', huelle: '.a-klapp-inhalt > div',
+    bauen: () => {
+      const knopf = document.createElement('button');
+      knopf.id = 'a-test-klapp-knopf';
+      knopf.textContent = 'Drinnen';
+      const w = document.getElementById('uebersicht-wurzel');
+      w.prepend(__QV_TESTHILFEN__.klappbar(null, 'Zu', 'Auf', knopf));
+      w.firstElementChild.id = 'a-test-klapp';
+    } },
+];
+
+test('Tastatur: in einem geschlossenen Detail oder Klappbereich ist nichts fokussierbar, geöffnet schon', async () => {
+  const page = await gebootet(SIEBEN);
+  for (const fall of GESCHLOSSEN) {
+    await page.evaluate((a) => APP.ansichtZeigen(a), fall.ansicht);
+    if (fall.bauen) await page.evaluate(fall.bauen);
+    const naechster = async () => {
+      await page.focus(fall.vorher);
+      await page.keyboard.press('Tab');
+      return page.evaluate((z) => document.activeElement === document.querySelector(z), fall.ziel);
+    };
+    const sichtbar = (s) => page.waitForFunction(({ z, h, s }) => getComputedStyle(document.querySelector(z).closest(h)).visibility === s,
+      { z: fall.ziel, h: fall.huelle, s });
+    assert.equal(await naechster(), false, fall.name + ': closed');
+    assert.equal(await page.evaluate((z) => { document.querySelector(z).focus(); return document.activeElement === document.querySelector(z); },
+      fall.ziel), false, fall.name + ': closed, by script');
+    await page.click(fall.schalter);
+    await sichtbar('visible');
+    assert.equal(await naechster(), true, fall.name + ': open');
+    await page.click(fall.schalter);
+    await sichtbar('hidden');
+    assert.equal(await naechster(), false, fall.name + ': closed again');
+  }
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
 test('Signal-Center: Eingangsanimation nur beim ersten Aufbau, der das Raster erreicht', async () => {
   const page = await gebootet([]);
   const r = await page.evaluate(() => {

@@ -160,6 +160,75 @@ test('API: offline liefert jede Anfrage null; Schalter machen sie live oder leer
   assert.equal(typeof live.fg.wert, 'number');
 });
 
+// Odd export data: the live layer's chart request still gives a promise, which rejects.
+const SELTSAME_EXPORTE = [
+  ['Bitcoin-Kurse ohne Daten', 'DATEN.bitcoin = { kurse: [1, 2, 3] };', 'BTC-USD'],
+  ['eine leere Stelle unter den Indizes', 'DATEN.indizes = [null];', '^GSPC'],
+  ['eine leere Watchlist-Gruppe', 'DATEN.indizes = []; DATEN.rohstoffe = []; DATEN.watchlist = [null];', 'NVDA'],
+];
+
+test('API.chart: seltsame Exportdaten ergeben ein abgelehntes Versprechen statt eines Wurfs', async () => {
+  const s = await seite({ vorher: "window.__DEMO_API = 'live';" });
+  for (const [name, aenderung, symbol] of SELTSAME_EXPORTE) {
+    const r = await s.page.evaluate(async ({ aenderung, symbol }) => {
+      await API.init();
+      const echt = DATEN;
+      window.DATEN = JSON.parse(JSON.stringify(echt));
+      new Function(aenderung)();
+      let antwort;
+      try {
+        antwort = API.chart(symbol, 'max');
+      } catch (e) {
+        window.DATEN = echt;
+        return 'wirft: ' + e.message;
+      }
+      window.DATEN = echt;
+      try {
+        await antwort;
+        return 'erfüllt';
+      } catch (e) {
+        return 'abgelehnt';
+      }
+    }, { aenderung, symbol });
+    assert.equal(r, 'abgelehnt', name);
+  }
+  assert.deepEqual(s.fehler, []);
+  await s.schliessen();
+});
+
+// Bold text of each stack gets a bold face of its own, not the regular face once more.
+test('stil.css: jede Schriftfamilie zeichnet Fettes mit einem fetten Schnitt', async () => {
+  const s = await seite();
+  const stapel = ['--serif', '--sans', '--label', '--mono'];
+  await s.page.evaluate((stapel) => {
+    for (const v of stapel) {
+      for (const w of [400, 700]) {
+        const p = document.createElement('p');
+        p.id = v.slice(2) + w;
+        p.style.cssText = `font-family: var(${v}); font-weight: ${w}`;
+        p.textContent = 'Depot 1.234,56 €';
+        document.body.appendChild(p);
+      }
+    }
+    return document.fonts.ready.then(() => true);
+  }, stapel);
+  const cdp = await s.page.context().newCDPSession(s.page);
+  const { root } = await cdp.send('DOM.getDocument');
+  await cdp.send('CSS.enable');
+  const schnitt = async (id) => {
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#' + id });
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    return fonts.map((f) => f.postScriptName).join(',');
+  };
+  for (const v of stapel) {
+    const normal = await schnitt(v.slice(2) + 400);
+    const fett = await schnitt(v.slice(2) + 700);
+    assert.notEqual(fett, normal, v);
+    assert.match(fett, /bold/i, v);
+  }
+  await s.schliessen();
+});
+
 test('PF: Speicher-Rundreise, beschädigter Speicher und Bestand nach Durchschnittskosten', async () => {
   const s = await seite();
   const r = await s.page.evaluate(() => {

@@ -93,8 +93,9 @@
     return { daten: datum, werte: werte, waehrung: e.waehrung, stand: datum[datum.length - 1], quelle: QUELLE };
   }
 
+  // Built inside the promise: odd export data makes the request reject, never throw at the caller.
   function antwort(wert) {
-    return Promise.resolve(modus === "live" ? wert() : null);
+    return new Promise(function (fertig) { fertig(modus === "live" ? wert() : null); });
   }
 
   window.API = {

@@ -85,14 +85,14 @@
       kachel("Einstand", h.preisHTML(b.investiert_eur, "EUR", 0)) +
       kachel("Gewinn/Verlust", h.preisHTML(gewinn, "EUR", 0), b.investiert_eur > 0 && gewinn !== null ? deltaSpan(gewinn / b.investiert_eur * 100) : "") +
       kachel("Heute", h.preisHTML(b.tages_delta_eur, "EUR", 0)) + "</div>";
-    html += '<div class="pf2-raster"><div class="pf2-karte"><h3>Positionen</h3><table class="pf2-tabelle"><thead><tr><th>Wert</th><th>Anzahl</th><th>Kurs</th><th>Wert (EUR)</th><th>Gewicht</th><th>1T</th><th>G/V</th></tr></thead><tbody>';
+    html += '<div class="pf2-raster"><div class="pf2-karte"><h3>Positionen</h3><div class="pf2-tabelle-rahmen"><table class="pf2-tabelle"><thead><tr><th>Wert</th><th>Anzahl</th><th>Kurs</th><th>Wert (EUR)</th><th>Gewicht</th><th>1T</th><th>G/V</th></tr></thead><tbody>';
     b.zeilen.forEach(function (z) {
       html += "<tr><td><strong>" + h.esc(z.info.name || z.pos.ticker) + '</strong><br><span class="mono zart">' + h.esc(z.pos.ticker) + "</span></td>" +
         '<td class="mono">' + h.fmtZahl(z.pos.anzahl, z.pos.anzahl % 1 ? 4 : 0) + '</td><td class="mono">' + h.preisHTML(z.kurs, z.waehrung || "USD", 2) +
         '</td><td class="mono">' + h.preisHTML(z.wert_eur, "EUR", 0) + '</td><td class="mono">' + (z.gewicht_pct === null ? "k. A." : h.fmtZahl(z.gewicht_pct, 1) + "\u00a0%") +
         '</td><td class="mono">' + deltaSpan(z.delta_1t_pct) + '</td><td class="mono">' + deltaSpan(z.gewinn_pct) + "</td></tr>";
     });
-    html += "</tbody></table>" + (b.offen.length ? '<p class="pf2-hinweis">Ohne aktuellen Kurs: ' + h.esc(b.offen.join(", ")) + " (k. A.).</p>" : "") + "</div>" +
+    html += "</tbody></table></div>" + (b.offen.length ? '<p class="pf2-hinweis">Ohne aktuellen Kurs: ' + h.esc(b.offen.join(", ")) + " (k. A.).</p>" : "") + "</div>" +
       '<div class="pf2-karte"><h3>Allokation</h3><div id="pf2-donut" class="chart-flaeche"></div></div></div>';
     if (store.snapshots.length > 1) html += '<div class="pf2-karte"><h3>Verlauf</h3><div id="pf2-verlauf" class="chart-flaeche"></div></div>';
     inhalt.innerHTML = html;
@@ -117,7 +117,7 @@
       return;
     }
     var TYPEN = { kauf: "Kauf", verkauf: "Verkauf", dividende: "Dividende" };
-    html += '<table class="pf2-tabelle"><thead><tr><th>Datum</th><th>Art</th><th>Wert</th><th>Anzahl</th><th>Kurs</th><th></th></tr></thead><tbody>';
+    html += '<div class="pf2-tabelle-rahmen"><table class="pf2-tabelle"><thead><tr><th>Datum</th><th>Art</th><th>Wert</th><th>Anzahl</th><th>Kurs</th><th></th></tr></thead><tbody>';
     store.transaktionen.map(function (t, i) { return { t: t, i: i }; })
       .sort(function (a, c) { var x = String(a.t.datum || ""), y = String(c.t.datum || ""); return x < y ? 1 : x > y ? -1 : a.i - c.i; })
       .forEach(function (e) {
@@ -126,7 +126,7 @@
           '</td><td class="mono">' + h.fmtZahl(Number(t.anzahl), Number(t.anzahl) % 1 ? 4 : 0) + '</td><td class="mono">' + h.preisHTML(Number(t.kurs), t.waehrung || "EUR", 2) +
           '</td><td><button type="button" class="pf2-knopf zart" data-loeschen="' + e.i + '">Löschen</button></td></tr>';
       });
-    inhalt.innerHTML = html + "</tbody></table></div>";
+    inhalt.innerHTML = html + "</tbody></table></div></div>";
   }
 
   function dividenden(inhalt, b) {
@@ -142,13 +142,13 @@
     html += '<div class="pf2-karte"><h3>Dividenden-Kalender</h3>';
     if (!kommend.length) html += '<p class="pf2-hinweis">Keine anstehenden Ausschüttungen für deine Positionen (k. A.).</p>';
     else {
-      html += '<table class="pf2-tabelle"><thead><tr><th>Wert</th><th>Ex-Tag</th><th>Zahltag</th><th>Betrag je Stück</th><th>Erwartet</th></tr></thead><tbody>';
+      html += '<div class="pf2-tabelle-rahmen"><table class="pf2-tabelle"><thead><tr><th>Wert</th><th>Ex-Tag</th><th>Zahltag</th><th>Betrag je Stück</th><th>Erwartet</th></tr></thead><tbody>';
       kommend.forEach(function (k) {
         var erwartet = typeof k.betrag === "number" ? k.betrag * bestand[k.ticker].anzahl : null;
         html += "<tr><td>" + h.esc(k.ticker) + '</td><td class="mono">' + h.datumDe(k.ex) + '</td><td class="mono">' + (k.zahl ? h.datumDe(k.zahl) : "k. A.") +
           '</td><td class="mono">' + h.preisHTML(k.betrag, k.waehrung || "USD", 2) + '</td><td class="mono">' + h.preisHTML(erwartet, k.waehrung || "USD", 2) + "</td></tr>";
       });
-      html += "</tbody></table>";
+      html += "</tbody></table></div>";
     }
     inhalt.innerHTML = html + '<p class="pf2-hinweis">Erwartung = letzter bekannter Betrag × Bestand, brutto vor Steuern.</p></div>';
   }
@@ -181,12 +181,12 @@
       inhalt.innerHTML = '<div class="pf2-karte"><p class="pf2-hinweis">Szenarien brauchen bewertete Positionen.</p></div>';
       return;
     }
-    var html = '<div class="pf2-karte"><h3>Was wäre, wenn …</h3><table class="pf2-tabelle"><thead><tr><th>Szenario</th><th>Annahme</th><th>Wirkung</th><th>Depot danach</th></tr></thead><tbody>';
+    var html = '<div class="pf2-karte"><h3>Was wäre, wenn …</h3><div class="pf2-tabelle-rahmen"><table class="pf2-tabelle"><thead><tr><th>Szenario</th><th>Annahme</th><th>Wirkung</th><th>Depot danach</th></tr></thead><tbody>';
     szenarien(b).forEach(function (s) {
       html += "<tr><td><strong>" + h.esc(s.name) + "</strong></td><td>" + h.esc(s.text) + '</td><td class="mono">' + h.preisHTML(s.delta_eur, "EUR", 0) + " (" + deltaSpan(s.delta_pct) +
         ')</td><td class="mono">' + h.preisHTML(b.gesamt_eur + s.delta_eur, "EUR", 0) + "</td></tr>";
     });
-    inhalt.innerHTML = html + '</tbody></table><p class="pf2-hinweis">Vereinfachte Schocks auf die heutigen Positionswerte; keine Prognose.</p></div>';
+    inhalt.innerHTML = html + '</tbody></table></div><p class="pf2-hinweis">Vereinfachte Schocks auf die heutigen Positionswerte; keine Prognose.</p></div>';
   }
 
   var INHALT = { uebersicht: uebersicht, aktivitaeten: aktivitaeten, dividenden: dividenden, analyse: analyse, szenarien: szenarienZeichnen };
