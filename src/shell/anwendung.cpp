@@ -67,7 +67,7 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
     if (fenster_) return Fehler{"a window with label `haupt` already exists"};
     // A profile of our own so web storage survives restarts (the default profile keeps nothing).
     profil_ = new QWebEngineProfile(QStringLiteral("quorvalent"), this);
-    profil_->installUrlSchemeHandler(kSchema, new AssetSchema(profil_));
+    profil_->installUrlSchemeHandler(app_schema(), new AssetSchema(profil_));
     fenster_ = new HauptFenster(*this, *profil_, init_skript);
     fenster_->setAttribute(Qt::WA_DeleteOnClose, false);
     new FensterAktivitaet(*fenster_, fenster_->seite());
