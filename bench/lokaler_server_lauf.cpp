@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto server = qv::LokalerServer::starten(argv[1], static_cast<std::uint16_t>(std::atoi(argv[2])),
-                                            qv::identitaet::app_ursprung());
+                                             qv::identitaet::app_ursprung());
     if (!server) {
         std::cerr << server.fehler() << '\n';
         return 1;

@@ -19,8 +19,7 @@ void schema_registrieren() {
 bool ist_app_ursprung(const QUrl& url) {
     return url.scheme() == QLatin1String(app_schema()) &&
            url.host() == QLatin1String(identitaet::kAppHost.data(), qsizetype(identitaet::kAppHost.size())) &&
-           url.port() == -1 &&
-           url.userInfo().isEmpty();
+           url.port() == -1 && url.userInfo().isEmpty();
 }
 
 QUrl app_url(const QString& pfad) { return QUrl(QString::fromStdString(identitaet::app_ursprung() + '/') + pfad); }

@@ -150,8 +150,8 @@ TEST_F(LokalerServerTest, KopfzeilenEinerDateiInFesterReihenfolge) {
         return namen;
     };
     EXPECT_EQ(namen_ohne_connection(hole("/index.html", "GET", kAppKopf)),
-              (std::vector<std::string>{"Date", "Server", "Content-Type", "Access-Control-Allow-Origin", "Cache-Control",
-                                        "Vary", "Content-Length"}));
+              (std::vector<std::string>{"Date", "Server", "Content-Type", "Access-Control-Allow-Origin",
+                                        "Cache-Control", "Vary", "Content-Length"}));
     EXPECT_EQ(namen_ohne_connection(hole("/index.html")),
               (std::vector<std::string>{"Date", "Server", "Content-Type", "Cache-Control", "Vary", "Content-Length"}));
 }
@@ -225,8 +225,8 @@ TEST_F(LokalerServerTest, UrsprungUndHostEntscheidenUeberDieFreigabe) {
         {"1.1", "127.0.0.1:" + port, kApp, "/fehlt.js", 404, std::nullopt},
     };
     for (const auto& f : faelle) {
-        const std::string fall = f.version + " Host " + f.host.value_or("-") + " Origin " + f.origin.value_or("-") +
-                                 " " + f.ziel;
+        const std::string fall =
+            f.version + " Host " + f.host.value_or("-") + " Origin " + f.origin.value_or("-") + " " + f.ziel;
         std::string anfrage = "GET " + f.ziel + " HTTP/" + f.version + "\r\nConnection: close\r\n";
         if (f.host) anfrage += "Host: " + *f.host + "\r\n";
         if (f.origin) anfrage += "Origin: " + *f.origin + "\r\n";
@@ -313,7 +313,8 @@ TEST_F(LokalerServerTest, GrosseDateiWirdGanzGesendet) {
 testnetz::Antwort nur_kopf(std::uint16_t port, const std::string& methode, const std::string& ziel) {
     const int s = testnetz::verbinden(port);
     if (s < 0) return {};
-    testnetz::alles_senden(s, methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
+    testnetz::alles_senden(s,
+                           methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
     std::string roh;
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     char puffer[4096];
@@ -414,8 +415,8 @@ TEST_F(LokalerServerTest, BeimSendenGekuerzteDateiBeendetNurDieseAntwort) {
     schreiben("schrumpft.bin", std::string(64 << 20, 'z'));
     const int s = testnetz::verbinden(kurz.wert()->port());
     ASSERT_GE(s, 0);
-    testnetz::alles_senden(s, "GET /schrumpft.bin HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                  std::to_string(kurz.wert()->port()) + "\r\n\r\n");
+    testnetz::alles_senden(
+        s, "GET /schrumpft.bin HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kurz.wert()->port()) + "\r\n\r\n");
     char puffer[4096];
     pollfd p{s, POLLIN, 0};
     ASSERT_GT(::poll(&p, 1, 5000), 0);
