@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/identitaet.hpp"
 #include "core/lokaler_server.hpp"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: lokaler_server_lauf FOLDER PORT\n";
         return 2;
     }
-    auto server = qv::LokalerServer::starten(argv[1], static_cast<std::uint16_t>(std::atoi(argv[2])));
+    auto server = qv::LokalerServer::starten(argv[1], static_cast<std::uint16_t>(std::atoi(argv[2])),
+                                             qv::identitaet::app_ursprung());
     if (!server) {
         std::cerr << server.fehler() << '\n';
         return 1;

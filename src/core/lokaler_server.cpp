@@ -3,6 +3,7 @@
 #include <microhttpd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -57,6 +58,18 @@ Zielpruefung ziel_pruefen(std::string_view ziel) {
     return {Art::Datei, std::string(ziel)};
 }
 
+bool host_erlaubt(std::optional<std::string_view> host, std::uint16_t port) {
+    if (!host) return true;
+    const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const std::string anschluss = ":" + std::to_string(port);
+    const auto ist = [&](std::string_view name) {
+        const std::string erwartet = std::string(name) + anschluss;
+        return host->size() == erwartet.size() &&
+               std::equal(host->begin(), host->end(), erwartet.begin(), [&](char a, char b) { return klein(a) == b; });
+    };
+    return ist("127.0.0.1") || ist("localhost");
+}
+
 namespace {
 
 void kopf_setzen(MHD_Response* antwort, const char* name, const char* wert) {
@@ -96,15 +109,35 @@ void protokollieren(void* cls, const char* format, va_list argumente) {
     static_cast<Protokoll*>(cls)->letzte_meldung = std::move(meldung);
 }
 
+// A request header's value, or nothing when the request has none.
+std::optional<std::string_view> anfragekopf(MHD_Connection* verbindung, const char* name) {
+    const char* wert = MHD_lookup_connection_value(verbindung, MHD_HEADER_KIND, name);
+    if (wert == nullptr) return std::nullopt;
+    return std::string_view(wert);
+}
+
+// Every connection starts with a small send buffer: the kernel stops taking an answer's bytes once
+// that much waits unsent, and the file stays on disk until the client reads. A refused option
+// leaves the kernel's default, which only costs memory.
+void verbindung_begonnen(void*, MHD_Connection* verbindung, void**, MHD_ConnectionNotificationCode art) {
+    if (art != MHD_CONNECTION_NOTIFY_STARTED) return;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(verbindung, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info == nullptr) return;
+    const int groesse = LokalerServer::kSendepuffer;
+    ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&groesse), sizeof groesse);
+}
+
 }  // namespace
 
 struct LokalerServer::Impl {
     std::filesystem::path ordner;
+    std::string app_ursprung;
     MHD_Daemon* daemon = nullptr;
     MHD_Response* verboten = nullptr;
     MHD_Response* nicht_gefunden = nullptr;
     Protokoll protokoll;
-    std::uint16_t port = 0;
+    // Known before the first request when fixed; a free port is known only once the server listens.
+    std::atomic<std::uint16_t> port{0};
 
     ~Impl() {
         if (daemon) MHD_stop_daemon(daemon);
@@ -113,6 +146,10 @@ struct LokalerServer::Impl {
     }
 
     MHD_Result antworten(MHD_Connection* verbindung, const char* ziel) {
+        // A page of another site can reach this server under a name of its own that resolves to
+        // the loopback address; such a request must not be answered as if it were ours.
+        if (!host_erlaubt(anfragekopf(verbindung, MHD_HTTP_HEADER_HOST), port))
+            return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
         const Zielpruefung pruefung = ziel_pruefen(ziel);
         if (pruefung.art == Zielpruefung::Art::Verboten)
             return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
@@ -129,8 +166,13 @@ struct LokalerServer::Impl {
         }
         kopf_setzen(antwort.get(), MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
         kopf_setzen(antwort.get(), MHD_HTTP_HEADER_CONTENT_TYPE, std::string(inhaltstyp(pruefung.relativ)).c_str());
-        kopf_setzen(antwort.get(), MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, "*");
+        // Only the app's own page may read a file across origins; any other site's page gets the
+        // answer without the header, and its engine withholds the body from it.
+        if (anfragekopf(verbindung, MHD_HTTP_HEADER_ORIGIN) == app_ursprung)
+            kopf_setzen(antwort.get(), MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, app_ursprung.c_str());
         kopf_setzen(antwort.get(), MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
+        // The answer differs by origin, so no cache may hand one origin's answer to another.
+        kopf_setzen(antwort.get(), MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ORIGIN);
         return MHD_queue_response(verbindung, MHD_HTTP_OK, antwort.get());
     }
 };
@@ -166,9 +208,12 @@ LokalerServer::~LokalerServer() = default;
 std::uint16_t LokalerServer::port() const { return impl_->port; }
 
 Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem::path ordner, std::uint16_t port,
+                                                                std::string app_ursprung,
                                                                 std::chrono::seconds leerlauf) {
     auto impl = std::make_unique<Impl>();
     impl->ordner = std::move(ordner);
+    impl->app_ursprung = std::move(app_ursprung);
+    impl->port = port;
     impl->verboten = leere_antwort();
     impl->nicht_gefunden = leere_antwort();
 
@@ -182,6 +227,7 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
         {MHD_OPTION_CONNECTION_TIMEOUT, std::max<std::intptr_t>(leerlauf.count(), 1), nullptr},
         {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<std::intptr_t>(&nicht_dekodieren), nullptr},
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<std::intptr_t>(&protokollieren), &impl->protokoll},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<std::intptr_t>(&verbindung_begonnen), nullptr},
     };
     if (const auto grenze = platform::verbindungsgrenze())
         optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
@@ -208,7 +254,7 @@ void lokaler_server(const std::filesystem::path& ordner, std::uint16_t port) {
         melden("Port 0 ist kein fester Port");
         return;
     }
-    auto server = LokalerServer::starten(ordner, port);
+    auto server = LokalerServer::starten(ordner, port, identitaet::app_ursprung());
     if (!server) {
         melden(server.fehler());
         return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ struct Zielpruefung {
 };
 Zielpruefung ziel_pruefen(std::string_view ziel);
 
+// Whether a request's `Host` names this server by its own address: "127.0.0.1:<port>" or
+// "localhost:<port>", in any case. Any other name is what a site whose DNS name was re-pointed at
+// the loopback address would send. A request without the header is let through: a browser always
+// sends one.
+bool host_erlaubt(std::optional<std::string_view> host, std::uint16_t port);
+
 // Static files of one folder on 127.0.0.1. The HTTP library accepts and parses on its own
 // polling thread and calls the serving logic for one request at a time. Stops when destroyed.
 class LokalerServer final {
@@ -31,8 +38,15 @@ public:
     // the connections; the web view simply opens a new one.
     static constexpr std::chrono::seconds kLeerlauf{30};
 
-    // Port 0 takes any free port (for tests); the service itself refuses it.
+    // What the kernel may hold queued for sending on one connection. A client that never reads
+    // then costs about this much, not the several megabytes the kernel would otherwise grow the
+    // buffer to; a reading client on loopback keeps the full speed.
+    static constexpr int kSendepuffer = 64 * 1024;
+
+    // Port 0 takes any free port (for tests); the service itself refuses it. Only `app_ursprung`
+    // may read the answers across origins.
     static Ergebnis<std::unique_ptr<LokalerServer>> starten(std::filesystem::path ordner, std::uint16_t port,
+                                                            std::string app_ursprung,
                                                             std::chrono::seconds leerlauf = kLeerlauf);
 
     LokalerServer(const LokalerServer&) = delete;

@@ -71,7 +71,7 @@ Status Anwendung::hauptfenster_erzeugen(const QString& init_skript) {
     profil_ = new QWebEngineProfile(QStringLiteral("quorvalent"), this);
     // The base hears the page's language too; the engine would send no Accept-Language at all.
     profil_->setHttpAcceptLanguage(QStringLiteral("de-DE,de"));
-    profil_->installUrlSchemeHandler(kSchema, new AssetSchema(profil_));
+    profil_->installUrlSchemeHandler(app_schema(), new AssetSchema(profil_));
     fenster_ = new HauptFenster(*this, *profil_, init_skript);
     fenster_->setAttribute(Qt::WA_DeleteOnClose, false);
     new FensterAktivitaet(*fenster_, fenster_->seite());

@@ -9,7 +9,7 @@
 namespace qv::shell {
 
 void schema_registrieren() {
-    QWebEngineUrlScheme schema(kSchema);
+    QWebEngineUrlScheme schema(app_schema());
     schema.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure so the page gets a full origin with web storage; CORS-enabled so it may fetch the base.
     schema.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
@@ -17,11 +17,12 @@ void schema_registrieren() {
 }
 
 bool ist_app_ursprung(const QUrl& url) {
-    return url.scheme() == QLatin1String(kSchema) && url.host() == QLatin1String(kAppHost) && url.port() == -1 &&
-           url.userInfo().isEmpty();
+    return url.scheme() == QLatin1String(app_schema()) &&
+           url.host() == QLatin1String(identitaet::kAppHost.data(), qsizetype(identitaet::kAppHost.size())) &&
+           url.port() == -1 && url.userInfo().isEmpty();
 }
 
-QUrl app_url(const QString& pfad) { return QUrl(QStringLiteral("qv://app/") + pfad); }
+QUrl app_url(const QString& pfad) { return QUrl(QString::fromStdString(identitaet::app_ursprung() + '/') + pfad); }
 
 void AssetSchema::requestStarted(QWebEngineUrlRequestJob* auftrag) {
     const QUrl url = auftrag->requestUrl();

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
+#include "core/identitaet.hpp"
+
 namespace qv::shell {
 
-// The page's own origin: qv://app. Its files come from the embedded asset table.
-inline constexpr char kSchema[] = "qv";
-inline constexpr char kAppHost[] = "app";
+// The page's own origin (identitaet::app_ursprung). Its files come from the embedded asset table.
+inline QByteArray app_schema() {
+    return QByteArray(identitaet::kAppSchema.data(), qsizetype(identitaet::kAppSchema.size()));
+}
 
 // Must run before the application object exists.
 void schema_registrieren();

@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/identitaet.hpp"
 #include "netz_hilfen.hpp"
 #include "testordner.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The page's origin, as the engine sends it in `Origin`.
+const std::string kApp = qv::identitaet::app_ursprung();
+const std::string kAppKopf = "Origin: " + kApp + "\r\n";
 
 TEST(Inhaltstyp, TypFolgtDerEndungSonstOctetStream) {
     const struct {
@@ -68,7 +73,7 @@ protected:
         schreiben("x..y", "punkte");
         schreiben("a..b.js", "punkte");
         schreiben("v1.2/app", "bin");
-        auto s = qv::LokalerServer::starten(ordner_, 0);
+        auto s = qv::LokalerServer::starten(ordner_, 0, kApp);
         ASSERT_TRUE(s.ok()) << s.fehler();
         server_ = std::move(s).wert();
     }
@@ -80,6 +85,7 @@ protected:
                            const std::string& rumpf = "") {
         return testnetz::anfragen(server_->port(), methode, ziel, kopf, rumpf);
     }
+    std::string host() const { return "Host: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n"; }
 
     qv::test::Testordner testordner_;
     fs::path ordner_;
@@ -115,35 +121,136 @@ TEST_F(LokalerServerTest, JedesZielBekommtStatusRumpfUndKoepfe) {
         {"/daten", 404, "", nullptr},
         {"/fehlt.js", 404, "", nullptr},
     };
+    // Asked as the page asks: from the app's own origin.
     for (const auto& f : faelle) {
-        const auto a = hole(f.ziel);
+        const auto a = hole(f.ziel, "GET", kAppKopf);
         EXPECT_EQ(a.status, f.status) << f.ziel;
         EXPECT_EQ(a.rumpf, f.rumpf) << f.ziel;
         EXPECT_TRUE(a.feld("Server").has_value()) << f.ziel;
         EXPECT_TRUE(a.feld("Date").has_value()) << f.ziel;
         if (f.typ) {
             EXPECT_EQ(a.feld("Content-Type").value_or(""), f.typ) << f.ziel;
-            EXPECT_EQ(a.feld("Access-Control-Allow-Origin").value_or(""), "*") << f.ziel;
+            EXPECT_EQ(a.feld("Access-Control-Allow-Origin").value_or(""), kApp) << f.ziel;
             EXPECT_EQ(a.feld("Cache-Control").value_or(""), "no-cache") << f.ziel;
+            EXPECT_EQ(a.feld("Vary").value_or(""), "Origin") << f.ziel;
         } else {
             // Refusals carry none of the served file's headers, so a cross-origin fetch fails.
             EXPECT_FALSE(a.feld("Content-Type")) << f.ziel;
             EXPECT_FALSE(a.feld("Access-Control-Allow-Origin")) << f.ziel;
             EXPECT_FALSE(a.feld("Cache-Control")) << f.ziel;
+            EXPECT_FALSE(a.feld("Vary")) << f.ziel;
         }
     }
 }
 
 TEST_F(LokalerServerTest, KopfzeilenEinerDateiInFesterReihenfolge) {
-    const auto a = hole("/index.html");
-    auto namen = a.namen();
-    std::erase(namen, "Connection");  // the library's answer to "Connection: close"
-    const std::vector<std::string> erwartet = {
-        "Date", "Server", "Content-Type", "Access-Control-Allow-Origin", "Cache-Control", "Content-Length"};
-    EXPECT_EQ(namen, erwartet);
+    const auto namen_ohne_connection = [](const testnetz::Antwort& a) {
+        auto namen = a.namen();
+        std::erase(namen, "Connection");  // the library's answer to "Connection: close"
+        return namen;
+    };
+    EXPECT_EQ(namen_ohne_connection(hole("/index.html", "GET", kAppKopf)),
+              (std::vector<std::string>{"Date", "Server", "Content-Type", "Access-Control-Allow-Origin",
+                                        "Cache-Control", "Vary", "Content-Length"}));
+    EXPECT_EQ(namen_ohne_connection(hole("/index.html")),
+              (std::vector<std::string>{"Date", "Server", "Content-Type", "Cache-Control", "Vary", "Content-Length"}));
 }
 
-TEST_F(LokalerServerTest, MethodenUndAnfragekoepfeAendernDieAntwortNicht) {
+TEST(HostRegel, NurDieEigeneAdresseMitDemEigenenPort) {
+    const struct {
+        std::optional<std::string_view> host;
+        bool erlaubt;
+    } faelle[] = {
+        {std::nullopt, true},
+        {"127.0.0.1:8777", true},
+        {"localhost:8777", true},
+        {"LOCALHOST:8777", true},
+        {"LocalHost:8777", true},
+        {"127.0.0.1", false},
+        {"localhost", false},
+        {"127.0.0.1:8778", false},
+        {"127.0.0.1:87770", false},
+        {"127.0.0.1:877", false},
+        {"127.0.0.1:08777", false},
+        {"boese.example:8777", false},
+        {"127.0.0.1.boese.example:8777", false},
+        {"localhost.boese.example:8777", false},
+        {"localhost.:8777", false},
+        {"x127.0.0.1:8777", false},
+        {"127.1:8777", false},
+        {"[::1]:8777", false},
+        {"127.0.0.1:8777/", false},
+        {"127.0.0.1:8777 ", false},
+        {"", false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(qv::host_erlaubt(f.host, 8777), f.erlaubt) << (f.host ? std::string(*f.host) : "(kein Host)");
+}
+
+// Only the app's own origin may read across origins, and only requests that name this server
+// by its own address are answered at all.
+TEST_F(LokalerServerTest, UrsprungUndHostEntscheidenUeberDieFreigabe) {
+    const std::string port = std::to_string(server_->port());
+    const struct {
+        std::string version;
+        std::optional<std::string> host, origin;
+        std::string ziel;
+        int status;
+        std::optional<std::string> freigabe;
+    } faelle[] = {
+        {"1.1", "127.0.0.1:" + port, kApp, "/js", 200, kApp},
+        {"1.1", "localhost:" + port, kApp, "/js", 200, kApp},
+        {"1.1", "LOCALHOST:" + port, kApp, "/js", 200, kApp},
+        {"1.1", "127.0.0.1:" + port, std::nullopt, "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, "https://boese.example", "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, "null", "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, "QV://APP", "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, kApp + "/", "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, kApp + ".boese.example", "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, kApp + ":1", "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, "http://127.0.0.1:" + port, "/js", 200, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, "*", "/js", 200, std::nullopt},
+        // A name that was made to resolve to the loopback address, also from the app's origin.
+        {"1.1", "boese.example:" + port, std::nullopt, "/js", 403, std::nullopt},
+        {"1.1", "boese.example:" + port, kApp, "/js", 403, std::nullopt},
+        {"1.1", "boese.example:" + port, kApp, "/fehlt.js", 403, std::nullopt},
+        {"1.1", "127.0.0.1", kApp, "/js", 403, std::nullopt},
+        {"1.1", "127.0.0.1:1", kApp, "/js", 403, std::nullopt},
+        // A request without Host is not one that a browser sends for a named site.
+        {"1.0", std::nullopt, kApp, "/js", 200, kApp},
+        {"1.0", std::nullopt, std::nullopt, "/js", 200, std::nullopt},
+        {"1.1", std::nullopt, kApp, "/js", 200, kApp},
+        // The refusals of the target stay as they were.
+        {"1.1", "127.0.0.1:" + port, kApp, "/a..b.js", 403, std::nullopt},
+        {"1.1", "127.0.0.1:" + port, kApp, "/fehlt.js", 404, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        const std::string fall =
+            f.version + " Host " + f.host.value_or("-") + " Origin " + f.origin.value_or("-") + " " + f.ziel;
+        std::string anfrage = "GET " + f.ziel + " HTTP/" + f.version + "\r\nConnection: close\r\n";
+        if (f.host) anfrage += "Host: " + *f.host + "\r\n";
+        if (f.origin) anfrage += "Origin: " + *f.origin + "\r\n";
+        const int s = testnetz::verbinden(server_->port());
+        ASSERT_GE(s, 0) << fall;
+        testnetz::alles_senden(s, anfrage + "\r\n");
+        const auto a = testnetz::zerlegen(testnetz::bis_ende_lesen(s));
+        ::close(s);
+        EXPECT_EQ(a.status, f.status) << fall;
+        EXPECT_EQ(a.feld("Access-Control-Allow-Origin"), f.freigabe) << fall;
+        if (f.status == 200) {
+            EXPECT_EQ(a.rumpf, "var x;") << fall;
+            // Every file answer varies by origin, also the one without the header.
+            EXPECT_EQ(a.feld("Vary").value_or(""), "Origin") << fall;
+        } else {
+            EXPECT_EQ(a.rumpf, "") << fall;
+            EXPECT_FALSE(a.feld("Content-Type")) << fall;
+            EXPECT_FALSE(a.feld("Cache-Control")) << fall;
+            EXPECT_FALSE(a.feld("Vary")) << fall;
+        }
+    }
+}
+
+TEST_F(LokalerServerTest, MethodenBedingungenUndBereicheAendernDieAntwortNicht) {
     const auto get = hole("/index.html");
     const auto head = hole("/index.html", "HEAD");
     EXPECT_EQ(head.status, 200);
@@ -170,9 +277,8 @@ TEST_F(LokalerServerTest, MethodenUndAnfragekoepfeAendernDieAntwortNicht) {
 TEST_F(LokalerServerTest, PostRumpfLaesstDieVerbindungNutzbar) {
     const int s = testnetz::verbinden(server_->port());
     ASSERT_GE(s, 0);
-    testnetz::alles_senden(s,
-                           "POST /js HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc"
-                           "GET /README HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    testnetz::alles_senden(s, "POST /js HTTP/1.1\r\n" + host() + "Content-Length: 3\r\n\r\nabc" +
+                                  "GET /README HTTP/1.1\r\n" + host() + "Connection: close\r\n\r\n");
     const std::string roh = testnetz::bis_ende_lesen(s);
     ::close(s);
     EXPECT_NE(roh.find("var x;"), std::string::npos);
@@ -207,7 +313,8 @@ TEST_F(LokalerServerTest, GrosseDateiWirdGanzGesendet) {
 testnetz::Antwort nur_kopf(std::uint16_t port, const std::string& methode, const std::string& ziel) {
     const int s = testnetz::verbinden(port);
     if (s < 0) return {};
-    testnetz::alles_senden(s, methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    testnetz::alles_senden(s,
+                           methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
     std::string roh;
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     char puffer[4096];
@@ -233,13 +340,12 @@ TEST_F(LokalerServerTest, DateiGroesserAlsDerSpeicherKommtVonDerPlatte) {
         EXPECT_EQ(a.status, 200) << methode;
         EXPECT_EQ(a.feld("Content-Length").value_or(""), std::to_string(k100GB)) << methode;
         EXPECT_EQ(a.feld("Content-Type").value_or(""), "application/octet-stream") << methode;
-        EXPECT_EQ(a.feld("Access-Control-Allow-Origin").value_or(""), "*") << methode;
         EXPECT_EQ(a.feld("Cache-Control").value_or(""), "no-cache") << methode;
     }
     // The first bytes arrive as they are on disk.
     const int s = testnetz::verbinden(server_->port());
     ASSERT_GE(s, 0);
-    testnetz::alles_senden(s, "GET /riesig.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+    testnetz::alles_senden(s, "GET /riesig.bin HTTP/1.1\r\n" + host() + "\r\n");
     std::string anfang;
     char puffer[65536];
     while (anfang.size() < 200000) {
@@ -280,7 +386,7 @@ TEST_F(LokalerServerTest, StilleKlientenBlockierenAndereNicht) {
     for (int i = 0; i < 20; ++i) {
         const int s = testnetz::verbinden(server_->port());
         ASSERT_GE(s, 0);
-        testnetz::alles_senden(s, "GET /js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        testnetz::alles_senden(s, "GET /js HTTP/1.1\r\n" + host() + "Connection: close\r\n\r\n");
         const auto a = testnetz::zerlegen(testnetz::bis_ende_lesen(s, std::chrono::seconds(1)));
         ::close(s);
         EXPECT_EQ(a.status, 200) << "request " << i;
@@ -304,12 +410,13 @@ bool schliesst(int s, std::chrono::seconds frist) {
 // The length is the one the file had when it was opened: a file cut short while it is sent ends
 // that answer (at the latest when the connection falls idle), and nothing else.
 TEST_F(LokalerServerTest, BeimSendenGekuerzteDateiBeendetNurDieseAntwort) {
-    auto kurz = qv::LokalerServer::starten(ordner_, 0, std::chrono::seconds(1));
+    auto kurz = qv::LokalerServer::starten(ordner_, 0, kApp, std::chrono::seconds(1));
     ASSERT_TRUE(kurz.ok()) << kurz.fehler();
     schreiben("schrumpft.bin", std::string(64 << 20, 'z'));
     const int s = testnetz::verbinden(kurz.wert()->port());
     ASSERT_GE(s, 0);
-    testnetz::alles_senden(s, "GET /schrumpft.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+    testnetz::alles_senden(
+        s, "GET /schrumpft.bin HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kurz.wert()->port()) + "\r\n\r\n");
     char puffer[4096];
     pollfd p{s, POLLIN, 0};
     ASSERT_GT(::poll(&p, 1, 5000), 0);
@@ -324,7 +431,7 @@ TEST_F(LokalerServerTest, BeimSendenGekuerzteDateiBeendetNurDieseAntwort) {
 TEST(LokalerServerLeerlauf, StilleVerbindungenWerdenGeschlossen) {
     qv::test::Testordner t;
     std::ofstream(t.pfad() / "index.html") << "x";
-    auto server = qv::LokalerServer::starten(t.pfad(), 0, std::chrono::seconds(1));
+    auto server = qv::LokalerServer::starten(t.pfad(), 0, kApp, std::chrono::seconds(1));
     ASSERT_TRUE(server.ok()) << server.fehler();
     const std::uint16_t port = server.wert()->port();
 
@@ -335,7 +442,7 @@ TEST(LokalerServerLeerlauf, StilleVerbindungenWerdenGeschlossen) {
     ASSERT_GE(halb, 0);
     ASSERT_GE(bedient, 0);
     testnetz::alles_senden(halb, "GET /index.html HTTP/1.1\r\nHo");
-    testnetz::alles_senden(bedient, "GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n");
+    testnetz::alles_senden(bedient, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
     EXPECT_TRUE(schliesst(stumm, std::chrono::seconds(10))) << "silent client";
     EXPECT_TRUE(schliesst(halb, std::chrono::seconds(10))) << "half a request";
     EXPECT_TRUE(schliesst(bedient, std::chrono::seconds(10))) << "kept alive after its answer";

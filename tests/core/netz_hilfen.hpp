@@ -102,7 +102,8 @@ inline Antwort anfragen(std::uint16_t port, const std::string& methode, const st
                         const std::string& extra_kopf = "", const std::string& rumpf = "") {
     const int s = verbinden(port);
     if (s < 0) return {};
-    std::string text = methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra_kopf;
+    std::string text = methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                       "\r\nConnection: close\r\n" + extra_kopf;
     if (!rumpf.empty()) text += "Content-Length: " + std::to_string(rumpf.size()) + "\r\n";
     text += "\r\n" + rumpf;
     alles_senden(s, text);

@@ -65,7 +65,9 @@ test('der lokale Modus liefert den Ordner auf 127.0.0.1 unter lokal_port aus', a
     const feed = await holen(`http://127.0.0.1:${port}/daten/feed.json?t=1712`);
     assert.equal(feed.status, 200);
     assert.equal(feed.kopf['content-type'], 'application/json; charset=utf-8');
-    assert.equal(feed.kopf['access-control-allow-origin'], '*');
+    // Asked without an origin, as the feed watcher asks: readable, but by no other page.
+    assert.equal(feed.kopf['access-control-allow-origin'], undefined);
+    assert.equal(feed.kopf['vary'], 'Origin');
     assert.equal(feed.kopf['cache-control'], 'no-cache');
     const verboten = await holen(`http://127.0.0.1:${port}/a..b.js`);
     assert.equal(verboten.status, 403);
