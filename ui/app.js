@@ -238,9 +238,15 @@
     }
   }
 
+  // Only a record that names its issue can be drawn, opened and marked read; anything
+  // else in the list would stay unread for ever and open an empty reader.
+  function lesbarerEintrag(e) {
+    return e !== null && typeof e === 'object' && !Array.isArray(e) && typeof e.datei === 'string' && e.datei !== '';
+  }
+
   function eintraege() {
     const feed = zustand.feed;
-    return feed && Array.isArray(feed.eintraege) ? feed.eintraege : [];
+    return feed && Array.isArray(feed.eintraege) ? feed.eintraege.filter(lesbarerEintrag) : [];
   }
 
   function istNeu(eintrag) {
@@ -251,7 +257,7 @@
     const gelesen = gelesenListe();
     let neu = 0;
     eintraege().forEach(function (e) {
-      if (gelesen.indexOf(e ? e.datei : undefined) < 0) neu += 1;
+      if (gelesen.indexOf(e.datei) < 0) neu += 1;
     });
     const zaehler = el('a-feed-zaehler');
     if (!zaehler) return;
@@ -777,7 +783,7 @@
     ansichtZeigen('seite');
   }
 
-  // The host's tray entry calls this; before the boot or with an empty feed it does nothing.
+  // The host's tray entry calls this; before the boot, or with no issue that can be opened, it does nothing.
   window.__QV_NEUESTES = function () {
     if (!APP.bereit) return;
     const liste = eintraege();

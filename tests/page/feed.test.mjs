@@ -187,3 +187,38 @@ test('Timer: a-takt erst nach dem Boot, a-resize auch vor dem Boot entprellt', a
   assert.deepEqual(await page.evaluate(() => window.__ereignisse.map((e) => e[0])), ['a-resize', 'a-takt']);
   await page.schliessen();
 });
+
+const ausgabe = (datei) => ({ edition: 'daily', datei, schlagzeile: 'S ' + datei, datum_text: '1. Dezember 2026', kernpunkte: [] });
+const UNBRAUCHBAR = [null, [], [ausgabe('in-liste.html')], 'text.html', 7, { titel: 'ohne Datei' }, { datei: 5 }, { datei: '' },
+  { datei: null }, { datei: ['a.html'] }];
+
+const EINTRAEGE = [
+  { name: 'unbrauchbare Einträge zwischen zwei Ausgaben', liste: [...UNBRAUCHBAR, ausgabe('gut-1.html'), null, ausgabe('gut-2.html')],
+    badge: '2', karten: ['S gut-1.html', 'S gut-2.html'], oeffnet: 'gut-1.html', danach: '1' },
+  { name: 'nur unbrauchbare Einträge', liste: UNBRAUCHBAR, badge: null, karten: [], oeffnet: null, danach: null },
+  { name: 'ein leerer erster Eintrag', liste: [null, ausgabe('gut.html')], badge: '1', karten: ['S gut.html'], oeffnet: 'gut.html', danach: null },
+];
+
+for (const fall of EINTRAEGE) {
+  test(`Feed-Einträge: ${fall.name} — gezählt, gezeichnet und geöffnet wird nur ein Datensatz mit Text in datei`, async () => {
+    u.web.regeln.set('/daten/feed.json', { body: { build: 'b', neuestes: null, eintraege: fall.liste } });
+    const page = await seiteLaden(u);
+    await bereit(page);
+    assert.equal(await zaehler(page), fall.badge);
+    await page.evaluate(() => APP.ansichtZeigen('ausgaben'));
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#ausgaben-wurzel .a-feed-grid .a-brief-karte .a-schlagzeile')]
+      .map((s) => s.textContent)), fall.karten);
+    const nachHaken = await page.evaluate(() => {
+      window.__QV_NEUESTES();
+      return [APP.zustand.ansicht, document.getElementById('a-lesen-rahmen').getAttribute('src')];
+    });
+    if (fall.oeffnet) {
+      assert.deepEqual(nachHaken, ['lesen', `${u.web.url}/lesen.html?f=${fall.oeffnet}`]);
+    } else {
+      assert.deepEqual(nachHaken, ['ausgaben', null]);
+    }
+    assert.equal(await zaehler(page), fall.danach);
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}
