@@ -53,6 +53,12 @@
     return dunkel ? 'dunkel' : 'hell';
   }
 
+  // The theme on screen. A full store refuses the write of a switch, so the stored key
+  // can lag behind what is shown; toggles and marks follow the screen.
+  function themaGezeigt() {
+    return wurzel.getAttribute('data-thema') === 'dunkel' ? 'dunkel' : 'hell';
+  }
+
   function themaAnwenden(name, sanft) {
     if (sanft) {
       wurzel.classList.add('a-thema-wechsel');
@@ -456,10 +462,10 @@
     karte.appendChild(knoten('div', 'a-karte-titel', 'Darstellung'));
 
     const thema = segmente('e-thema', 'Erscheinungsbild', 'data-t', [['hell', 'Hell'], ['dunkel', 'Dunkel']]);
-    segmentMarkieren(thema, 'data-t', themaAktuell());
+    segmentMarkieren(thema, 'data-t', themaGezeigt());
     segmentKlick(thema, 'data-t', function (t) {
       themaAnwenden(t, true);
-      segmentMarkieren(thema, 'data-t', themaAktuell());
+      segmentMarkieren(thema, 'data-t', themaGezeigt());
     });
     karte.appendChild(feldZeile('Erscheinungsbild', 'Gilt sofort, wird lokal gespeichert.', thema));
 
@@ -1393,7 +1399,7 @@
   }
 
   function themaUmschalten() {
-    themaAnwenden(themaAktuell() === 'dunkel' ? 'hell' : 'dunkel', true);
+    themaAnwenden(themaGezeigt() === 'dunkel' ? 'hell' : 'dunkel', true);
     // Charts read their colours from the tokens when they draw.
     setTimeout(function () { inhaltNeuZeichnen('thema'); }, 60);
   }
