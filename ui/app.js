@@ -764,10 +764,20 @@
     ansichtZeigen(zustand.zurueckZiel || 'uebersicht');
   }
 
+  // A load of a frame must add no entry to the window's history, or the mouse's back
+  // button walks the frame back under a title and a view that stay. A new frame's first
+  // load takes the place of its empty start page, so every load gets a new frame.
+  function rahmenLaden(id, adresse) {
+    const alt = el(id);
+    if (!alt) return;
+    const rahmen = alt.cloneNode(false);
+    rahmen.src = adresse;
+    alt.replaceWith(rahmen);
+  }
+
   function briefingLesen(eintrag) {
     zurueckZielMerken();
-    const rahmen = el('a-lesen-rahmen');
-    if (rahmen) rahmen.src = basis + '/lesen.html?f=' + encodeURIComponent(eintrag.datei);
+    rahmenLaden('a-lesen-rahmen', basis + '/lesen.html?f=' + encodeURIComponent(eintrag.datei));
     const edition = eigen(EDITIONEN, eintrag.edition) ? EDITIONEN[eintrag.edition] : 'Briefing';
     const datum = eintrag.datum_text || eintrag.datum || '';
     const titel = el('a-lesen-titel');
@@ -782,8 +792,7 @@
   function seiteOeffnen(pfad, titel) {
     zurueckZielMerken();
     const ziel = pfad == null ? '' : String(pfad);
-    const rahmen = el('a-seiten-rahmen');
-    if (rahmen) rahmen.src = ABSOLUT.test(ziel) ? ziel : basis + '/' + ziel;
+    rahmenLaden('a-seiten-rahmen', ABSOLUT.test(ziel) ? ziel : basis + '/' + ziel);
     const kopf = el('a-seite-titel');
     if (kopf) kopf.textContent = titel == null ? '' : String(titel);
     ansichtZeigen('seite');
