@@ -290,11 +290,19 @@
     return build != null && String(build) !== '' ? ' · Build ' + String(build).slice(0, 7) : '';
   }
 
+  // The refresh still waiting for the base. A feed that never answers would otherwise keep
+  // one of the web view's few connections to the base per refresh, until none is left for
+  // the views: the next refresh ends the one before it, which then counts as failed.
+  let feedAnfrage = null;
+
   // Never throws: every failure ends as "Feed nicht erreichbar" (once booted).
   async function feedLaden() {
+    if (feedAnfrage !== null) feedAnfrage.abort();
+    const anfrage = new AbortController();
+    feedAnfrage = anfrage;
     let dokument;
     try {
-      const antwort = await fetch(basis + '/daten/feed.json?t=' + Date.now(), { cache: 'no-store' });
+      const antwort = await fetch(basis + '/daten/feed.json?t=' + Date.now(), { cache: 'no-store', signal: anfrage.signal });
       if (!antwort.ok) throw new Error('HTTP ' + antwort.status);
       dokument = await antwort.json();
       if (dokument === null || typeof dokument !== 'object' || Array.isArray(dokument)) {
@@ -303,6 +311,8 @@
     } catch (e) {
       if (APP.bereit) statusSetzen(false, 'Feed nicht erreichbar');
       return;
+    } finally {
+      if (feedAnfrage === anfrage) feedAnfrage = null;
     }
     const neu = zustand.feed === null || neuesteDatei(dokument) !== neuesteDatei(zustand.feed);
     zustand.feed = dokument;
