@@ -1102,12 +1102,62 @@
     zeilenMarkieren();
   }
 
+  // While the palette is open nothing behind it can be reached: the rest of the page is
+  // inert, and focus is kept inside the dialog in any case (Tab goes round within it).
+  let paletteGesperrt = [];
+
+  function hintergrundSperren(deckel) {
+    if (paletteGesperrt.length > 0) return;
+    paletteGesperrt = Array.prototype.filter.call(document.body.children, function (k) {
+      return k !== deckel && k.tagName !== 'SCRIPT' && !k.hasAttribute('inert');
+    });
+    paletteGesperrt.forEach(function (k) { k.setAttribute('inert', ''); });
+  }
+
+  function hintergrundFreigeben() {
+    paletteGesperrt.forEach(function (k) { k.removeAttribute('inert'); });
+    paletteGesperrt = [];
+  }
+
+  function paletteOffen() {
+    const deckel = el('a-palette-deckel');
+    return deckel !== null && !deckel.hidden;
+  }
+
+  function paletteFokusZiele() {
+    const eingabe = el('a-palette-eingabe');
+    return [eingabe].concat(Array.prototype.slice.call(document.querySelectorAll('#a-palette-liste .a-palette-zeile')));
+  }
+
+  // Escape closes from anywhere while the palette is open; Tab and Shift+Tab go round its
+  // input and rows and never leave it.
+  function paletteModalTaste(ev) {
+    if (!paletteOffen()) return;
+    if (ev.key === 'Escape') {
+      paletteSchliessen();
+    } else if (ev.key === 'Tab') {
+      ev.preventDefault();
+      const ziele = paletteFokusZiele();
+      const i = ziele.indexOf(document.activeElement);
+      const n = ziele.length;
+      ziele[i < 0 ? 0 : (i + (ev.shiftKey ? n - 1 : 1)) % n].focus();
+    }
+  }
+
+  function paletteFokusHalten(ev) {
+    const deckel = el('a-palette-deckel');
+    if (!paletteOffen() || deckel.contains(ev.target)) return;
+    const eingabe = el('a-palette-eingabe');
+    if (eingabe) eingabe.focus();
+  }
+
   function paletteOeffnen() {
     if (!APP.bereit) return;
     const deckel = el('a-palette-deckel');
     const eingabe = el('a-palette-eingabe');
     if (!deckel || !eingabe) return;
     deckel.hidden = false;
+    hintergrundSperren(deckel);
     eingabe.value = '';
     kandidatenVergessen();
     paletteSuchen();
@@ -1122,6 +1172,7 @@
   function paletteSchliessen() {
     const deckel = el('a-palette-deckel');
     if (deckel) deckel.hidden = true;
+    hintergrundFreigeben();
     paletteAktiv = -1;
     kandidatenVergessen();
   }
@@ -1153,8 +1204,6 @@
     } else if (ev.key === 'Enter') {
       ev.preventDefault();
       if (paletteAktiv >= 0) trefferAusfuehren(paletteAktiv);
-    } else if (ev.key === 'Escape') {
-      paletteSchliessen();
     }
   }
 
@@ -1165,6 +1214,8 @@
     if (!deckel || !eingabe || !liste) return;
     eingabe.addEventListener('input', paletteSuchen);
     eingabe.addEventListener('keydown', paletteTaste);
+    document.addEventListener('keydown', paletteModalTaste);
+    document.addEventListener('focusin', paletteFokusHalten);
     // Only the dimmed backdrop itself closes; a click inside the dialog never does.
     deckel.addEventListener('click', function (ev) {
       if (ev.target === deckel) paletteSchliessen();
