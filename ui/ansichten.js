@@ -308,15 +308,15 @@
   }
 
   // The day's change of a portfolio valuation in percent, measured against the
-  // value before the day's move; null (the "k. A." pill) when that value is not
-  // positive or a figure is missing, so no Infinity and no flipped sign.
+  // value before the day's move; null (the "k. A." pill) when the total or that
+  // value is not positive or a figure is missing, so no Infinity and no flipped sign.
   function tagesAenderungPct(bewertung) {
     const b = bewertung || {};
     const gesamt = b.gesamt_eur;
     const delta = b.tages_delta_eur;
     if (!Number.isFinite(gesamt) || !Number.isFinite(delta)) return null;
     const vorher = gesamt - delta;
-    if (!(vorher > 0)) return null;
+    if (!(gesamt > 0) || !(vorher > 0)) return null;
     return delta / vorher * 100;
   }
 

@@ -53,6 +53,12 @@
     return dunkel ? 'dunkel' : 'hell';
   }
 
+  // The theme on screen. A full store refuses the write of a switch, so the stored key
+  // can lag behind what is shown; toggles and marks follow the screen.
+  function themaGezeigt() {
+    return wurzel.getAttribute('data-thema') === 'dunkel' ? 'dunkel' : 'hell';
+  }
+
   function themaAnwenden(name, sanft) {
     if (sanft) {
       wurzel.classList.add('a-thema-wechsel');
@@ -238,9 +244,15 @@
     }
   }
 
+  // Only a record that names its issue can be drawn, opened and marked read; anything
+  // else in the list would stay unread for ever and open an empty reader.
+  function lesbarerEintrag(e) {
+    return e !== null && typeof e === 'object' && !Array.isArray(e) && typeof e.datei === 'string' && e.datei !== '';
+  }
+
   function eintraege() {
     const feed = zustand.feed;
-    return feed && Array.isArray(feed.eintraege) ? feed.eintraege : [];
+    return feed && Array.isArray(feed.eintraege) ? feed.eintraege.filter(lesbarerEintrag) : [];
   }
 
   function istNeu(eintrag) {
@@ -251,7 +263,7 @@
     const gelesen = gelesenListe();
     let neu = 0;
     eintraege().forEach(function (e) {
-      if (gelesen.indexOf(e ? e.datei : undefined) < 0) neu += 1;
+      if (gelesen.indexOf(e.datei) < 0) neu += 1;
     });
     const zaehler = el('a-feed-zaehler');
     if (!zaehler) return;
@@ -278,11 +290,19 @@
     return build != null && String(build) !== '' ? ' · Build ' + String(build).slice(0, 7) : '';
   }
 
+  // The refresh still waiting for the base. A feed that never answers would otherwise keep
+  // one of the web view's few connections to the base per refresh, until none is left for
+  // the views: the next refresh ends the one before it, which then counts as failed.
+  let feedAnfrage = null;
+
   // Never throws: every failure ends as "Feed nicht erreichbar" (once booted).
   async function feedLaden() {
+    if (feedAnfrage !== null) feedAnfrage.abort();
+    const anfrage = new AbortController();
+    feedAnfrage = anfrage;
     let dokument;
     try {
-      const antwort = await fetch(basis + '/daten/feed.json?t=' + Date.now(), { cache: 'no-store' });
+      const antwort = await fetch(basis + '/daten/feed.json?t=' + Date.now(), { cache: 'no-store', signal: anfrage.signal });
       if (!antwort.ok) throw new Error('HTTP ' + antwort.status);
       dokument = await antwort.json();
       if (dokument === null || typeof dokument !== 'object' || Array.isArray(dokument)) {
@@ -291,6 +311,8 @@
     } catch (e) {
       if (APP.bereit) statusSetzen(false, 'Feed nicht erreichbar');
       return;
+    } finally {
+      if (feedAnfrage === anfrage) feedAnfrage = null;
     }
     const neu = zustand.feed === null || neuesteDatei(dokument) !== neuesteDatei(zustand.feed);
     zustand.feed = dokument;
@@ -450,10 +472,10 @@
     karte.appendChild(knoten('div', 'a-karte-titel', 'Darstellung'));
 
     const thema = segmente('e-thema', 'Erscheinungsbild', 'data-t', [['hell', 'Hell'], ['dunkel', 'Dunkel']]);
-    segmentMarkieren(thema, 'data-t', themaAktuell());
+    segmentMarkieren(thema, 'data-t', themaGezeigt());
     segmentKlick(thema, 'data-t', function (t) {
       themaAnwenden(t, true);
-      segmentMarkieren(thema, 'data-t', themaAktuell());
+      segmentMarkieren(thema, 'data-t', themaGezeigt());
     });
     karte.appendChild(feldZeile('Erscheinungsbild', 'Gilt sofort, wird lokal gespeichert.', thema));
 
@@ -756,10 +778,20 @@
     ansichtZeigen(zustand.zurueckZiel || 'uebersicht');
   }
 
+  // A load of a frame must add no entry to the window's history, or the mouse's back
+  // button walks the frame back under a title and a view that stay. A new frame's first
+  // load takes the place of its empty start page, so every load gets a new frame.
+  function rahmenLaden(id, adresse) {
+    const alt = el(id);
+    if (!alt) return;
+    const rahmen = alt.cloneNode(false);
+    rahmen.src = adresse;
+    alt.replaceWith(rahmen);
+  }
+
   function briefingLesen(eintrag) {
     zurueckZielMerken();
-    const rahmen = el('a-lesen-rahmen');
-    if (rahmen) rahmen.src = basis + '/lesen.html?f=' + encodeURIComponent(eintrag.datei);
+    rahmenLaden('a-lesen-rahmen', basis + '/lesen.html?f=' + encodeURIComponent(eintrag.datei));
     const edition = eigen(EDITIONEN, eintrag.edition) ? EDITIONEN[eintrag.edition] : 'Briefing';
     const datum = eintrag.datum_text || eintrag.datum || '';
     const titel = el('a-lesen-titel');
@@ -774,14 +806,13 @@
   function seiteOeffnen(pfad, titel) {
     zurueckZielMerken();
     const ziel = pfad == null ? '' : String(pfad);
-    const rahmen = el('a-seiten-rahmen');
-    if (rahmen) rahmen.src = ABSOLUT.test(ziel) ? ziel : basis + '/' + ziel;
+    rahmenLaden('a-seiten-rahmen', ABSOLUT.test(ziel) ? ziel : basis + '/' + ziel);
     const kopf = el('a-seite-titel');
     if (kopf) kopf.textContent = titel == null ? '' : String(titel);
     ansichtZeigen('seite');
   }
 
-  // The host's tray entry calls this; before the boot or with an empty feed it does nothing.
+  // The host's tray entry calls this; before the boot, or with no issue that can be opened, it does nothing.
   window.__QV_NEUESTES = function () {
     if (!APP.bereit) return;
     const liste = eintraege();
@@ -1075,12 +1106,62 @@
     zeilenMarkieren();
   }
 
+  // While the palette is open nothing behind it can be reached: the rest of the page is
+  // inert, and focus is kept inside the dialog in any case (Tab goes round within it).
+  let paletteGesperrt = [];
+
+  function hintergrundSperren(deckel) {
+    if (paletteGesperrt.length > 0) return;
+    paletteGesperrt = Array.prototype.filter.call(document.body.children, function (k) {
+      return k !== deckel && k.tagName !== 'SCRIPT' && !k.hasAttribute('inert');
+    });
+    paletteGesperrt.forEach(function (k) { k.setAttribute('inert', ''); });
+  }
+
+  function hintergrundFreigeben() {
+    paletteGesperrt.forEach(function (k) { k.removeAttribute('inert'); });
+    paletteGesperrt = [];
+  }
+
+  function paletteOffen() {
+    const deckel = el('a-palette-deckel');
+    return deckel !== null && !deckel.hidden;
+  }
+
+  function paletteFokusZiele() {
+    const eingabe = el('a-palette-eingabe');
+    return [eingabe].concat(Array.prototype.slice.call(document.querySelectorAll('#a-palette-liste .a-palette-zeile')));
+  }
+
+  // Escape closes from anywhere while the palette is open; Tab and Shift+Tab go round its
+  // input and rows and never leave it.
+  function paletteModalTaste(ev) {
+    if (!paletteOffen()) return;
+    if (ev.key === 'Escape') {
+      paletteSchliessen();
+    } else if (ev.key === 'Tab') {
+      ev.preventDefault();
+      const ziele = paletteFokusZiele();
+      const i = ziele.indexOf(document.activeElement);
+      const n = ziele.length;
+      ziele[i < 0 ? 0 : (i + (ev.shiftKey ? n - 1 : 1)) % n].focus();
+    }
+  }
+
+  function paletteFokusHalten(ev) {
+    const deckel = el('a-palette-deckel');
+    if (!paletteOffen() || deckel.contains(ev.target)) return;
+    const eingabe = el('a-palette-eingabe');
+    if (eingabe) eingabe.focus();
+  }
+
   function paletteOeffnen() {
     if (!APP.bereit) return;
     const deckel = el('a-palette-deckel');
     const eingabe = el('a-palette-eingabe');
     if (!deckel || !eingabe) return;
     deckel.hidden = false;
+    hintergrundSperren(deckel);
     eingabe.value = '';
     kandidatenVergessen();
     paletteSuchen();
@@ -1095,6 +1176,7 @@
   function paletteSchliessen() {
     const deckel = el('a-palette-deckel');
     if (deckel) deckel.hidden = true;
+    hintergrundFreigeben();
     paletteAktiv = -1;
     kandidatenVergessen();
   }
@@ -1126,8 +1208,6 @@
     } else if (ev.key === 'Enter') {
       ev.preventDefault();
       if (paletteAktiv >= 0) trefferAusfuehren(paletteAktiv);
-    } else if (ev.key === 'Escape') {
-      paletteSchliessen();
     }
   }
 
@@ -1138,6 +1218,8 @@
     if (!deckel || !eingabe || !liste) return;
     eingabe.addEventListener('input', paletteSuchen);
     eingabe.addEventListener('keydown', paletteTaste);
+    document.addEventListener('keydown', paletteModalTaste);
+    document.addEventListener('focusin', paletteFokusHalten);
     // Only the dimmed backdrop itself closes; a click inside the dialog never does.
     deckel.addEventListener('click', function (ev) {
       if (ev.target === deckel) paletteSchliessen();
@@ -1391,7 +1473,7 @@
   }
 
   function themaUmschalten() {
-    themaAnwenden(themaAktuell() === 'dunkel' ? 'hell' : 'dunkel', true);
+    themaAnwenden(themaGezeigt() === 'dunkel' ? 'hell' : 'dunkel', true);
     // Charts read their colours from the tokens when they draw.
     setTimeout(function () { inhaltNeuZeichnen('thema'); }, 60);
   }

@@ -18,14 +18,16 @@ async function gebootet(opt) {
   return page;
 }
 
-test('Tagesänderung: ein Wert nur gegen einen positiven Wert vor der Bewegung', async () => {
+test('Tagesänderung: ein Wert nur bei positivem Gesamtwert und positivem Wert vor der Bewegung', async () => {
   const page = await gebootet();
   const faelle = [
     [{ gesamt_eur: 1100, tages_delta_eur: 100 }, 10],
     [{ gesamt_eur: 900, tages_delta_eur: -100 }, -10],
     [{ gesamt_eur: 1000, tages_delta_eur: 0 }, 0],
-    // The whole value lost today is a real -100 %.
-    [{ gesamt_eur: 0, tages_delta_eur: -500 }, -100],
+    // No value without a positive total, whatever the day's move.
+    [{ gesamt_eur: 0, tages_delta_eur: -500 }, null],
+    [{ gesamt_eur: -20, tages_delta_eur: -50 }, null],
+    [{ gesamt_eur: 0.01, tages_delta_eur: -0.99 }, -99],
     [{ gesamt_eur: 100, tages_delta_eur: 100 }, null],
     [{ gesamt_eur: 50, tages_delta_eur: 100 }, null],
     [{ gesamt_eur: -20, tages_delta_eur: 0 }, null],

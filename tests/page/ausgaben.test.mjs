@@ -182,7 +182,8 @@ test('ein Klick auf einen Filter speichert ihn, zeichnet still neu und übersteh
 test('das Öffnen einer Karte markiert sie als gelesen, das Badge zählt herunter, und die Rückkehr zeichnet sie ohne „Neu“', async () => {
   const page = await ausgabenOeffnen(EINTRAEGE);
   const badge = () => page.evaluate(() => document.getElementById('a-feed-zaehler').textContent);
-  assert.equal(await badge(), '6');
+  // The null entry is no issue: five to read.
+  assert.equal(await badge(), '5');
   await page.click('.a-feed-grid .a-brief-karte:nth-child(3)', { force: true });
   const reader = await page.evaluate(() => ({
     ansicht: APP.zustand.ansicht,
@@ -192,7 +193,7 @@ test('das Öffnen einer Karte markiert sie als gelesen, das Badge zählt herunte
   assert.equal(reader.ansicht, 'lesen');
   assert.ok(reader.src.endsWith('/lesen.html?f=daily-1'), reader.src);
   assert.deepEqual(reader.gelesen, ['daily-1']);
-  assert.equal(await badge(), '5');
+  assert.equal(await badge(), '4');
   await page.click('#a-lesen-zurueck');
   assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'ausgaben');
   const marken = await page.evaluate(() => [...document.querySelectorAll('.a-feed-grid .a-brief-karte')].map((k) => !!k.querySelector('.a-neu')));
@@ -202,7 +203,7 @@ test('das Öffnen einer Karte markiert sie als gelesen, das Badge zählt herunte
   await page.focus('.a-ausgaben-picks .a-brief-karte');
   await page.keyboard.press('Enter');
   assert.ok((await page.evaluate(() => document.getElementById('a-lesen-rahmen').getAttribute('src'))).endsWith('?f=hot-neu'));
-  assert.equal(await badge(), '4');
+  assert.equal(await badge(), '3');
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });

@@ -214,6 +214,7 @@ test('Portfolio-Kopf, stärkste und schwächste Position und die Fußnote zur Ko
     { gesamt: 2800, delta: null, gewicht: 25.1, kopf: ['2.800 €', 'k. A. · heute', 'k. A. Tagesveränderung'], fuss: ['Größte Position: GROSS mit 25,1 % Gewicht — deutliche Konzentration (Analyse-Tab zeigt Details).'] },
     { gesamt: 50, delta: 50, gewicht: null, kopf: ['50 €', 'k. A. · heute', '+50 € Tagesveränderung'], fuss: [] },
     { gesamt: null, delta: null, gewicht: Infinity, kopf: ['k. A.', 'k. A. · heute', 'k. A. Tagesveränderung'], fuss: [] },
+    { gesamt: -20, delta: -50, gewicht: null, kopf: ['−20 €', 'k. A. · heute', '−50 € Tagesveränderung'], fuss: [] },
   ];
   for (const f of faelle) {
     const z = zeilen.map((x) => x.pos.ticker === 'GROSS' ? { ...x, gewicht_pct: f.gewicht } : x);

@@ -532,3 +532,47 @@ test('die Stile der Schalter und Felder in beiden Themen', async () => {
   assert.equal((await masse()).knopf[4], 'none');
   await page.schliessen();
 });
+
+// Web storage that reads but refuses every write, as a store the website has filled.
+const VOLLER_SPEICHER = (page) => page.addInitScript(() => {
+  Storage.prototype.setItem = function () { throw new DOMException('Speicher voll', 'QuotaExceededError'); };
+});
+
+const KOPF_THEMA = 'Kopf: Thema';
+const GEZEIGT = [
+  { name: 'der Thema-Knopf im Kopf wechselt bei jedem Druck', schritte: [KOPF_THEMA, KOPF_THEMA, KOPF_THEMA],
+    stand: [['dunkel', 'EUR', ['Dunkel'], ['€ Euro']], ['hell', 'EUR', ['Hell'], ['€ Euro']], ['dunkel', 'EUR', ['Dunkel'], ['€ Euro']]] },
+  { name: 'der Thema-Schalter der Seite und der Knopf im Kopf', schritte: ['#e-thema [data-t="dunkel"]', KOPF_THEMA, '#e-thema [data-t="dunkel"]'],
+    stand: [['dunkel', 'EUR', ['Dunkel'], ['€ Euro']], ['hell', 'EUR', ['Hell'], ['€ Euro']], ['dunkel', 'EUR', ['Dunkel'], ['€ Euro']]] },
+  { name: 'die Währung hält das Modul', schritte: ['#a-waehrung-wahl [data-waehrung="USD"]', '#e-waehrung [data-w="EUR"]', '#e-waehrung [data-w="USD"]'],
+    stand: [['hell', 'USD', ['Hell'], ['$ US-Dollar']], ['hell', 'EUR', ['Hell'], ['€ Euro']], ['hell', 'USD', ['Hell'], ['$ US-Dollar']]] },
+  { name: 'ohne die Währungsfunktionen des Moduls bleibt EUR', ohneH: true, schritte: ['#a-waehrung-wahl [data-waehrung="USD"]', '#e-waehrung [data-w="USD"]'],
+    stand: [['hell', 'EUR', ['Hell'], ['€ Euro']], ['hell', 'EUR', ['Hell'], ['€ Euro']]] },
+];
+
+for (const fall of GEZEIGT) {
+  test(`Speicher voll: ${fall.name}; markiert ist, was gezeigt wird`, async () => {
+    if (fall.ohneH) u.web.regeln.set('/assets/app.js', { umschreiben: (t) => t + '\ndelete window.H.waehrung; delete window.H.waehrungSetzen;' });
+    const page = await seiteLaden(u, { speicher: { qv_thema: 'hell' }, vorher: VOLLER_SPEICHER });
+    await bereit(page);
+    await einstellungenOeffnen(page);
+    const ist = [];
+    for (const schritt of fall.schritte) {
+      if (schritt === KOPF_THEMA) {
+        // The header's button draws the shown page anew a moment later.
+        const alt = await page.evaluateHandle(() => document.getElementById('e-thema'));
+        await page.click('#a-thema-knopf');
+        await page.waitForFunction((a) => document.getElementById('e-thema') !== a, alt);
+      } else {
+        await page.click(schritt);
+      }
+      ist.push(await page.evaluate(() => [document.documentElement.getAttribute('data-thema') || 'hell',
+        [...document.querySelectorAll('#a-waehrung-wahl .aktiv')].map((b) => b.dataset.waehrung).join()]).then(async (s) =>
+        [...s, await markiert(page, 'e-thema'), await markiert(page, 'e-waehrung')]));
+    }
+    assert.deepEqual(ist, fall.stand);
+    assert.equal(await page.evaluate(() => localStorage.getItem('qv_thema')), 'hell');
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}

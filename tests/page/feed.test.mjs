@@ -66,6 +66,77 @@ test('Aktualisierung alle 90 s ab dem Laden der Seite: Fehlschlag, Erholung mit 
   await page.schliessen();
 });
 
+// Waits for the server to see what the page did (the page's clock is fake, the server's is not);
+// gives up, as Playwright's own waits do, when it never comes.
+async function bisServer(bedingung, was) {
+  const ende = Date.now() + 20000;
+  while (!bedingung()) {
+    if (Date.now() > ende) throw new Error('der Server sah nie: ' + was);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+test('eine Aktualisierung, die bis zur nächsten nicht antwortet, wird abgebrochen und zählt als gescheitert; nie wartet mehr als eine', async () => {
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(7, { build: 'feedbuild123' }) });
+  const page = await seiteLaden(u, { uhr: START });
+  await bereit(page);
+  const abrufe = () => u.web.log.filter((e) => e.pfad === '/daten/feed.json');
+  const offen = () => abrufe().filter((e) => e.offen);
+  await bisServer(() => offen().length === 0, 'keine offene Anfrage');
+  const vorher = abrufe().length;
+
+  u.web.regeln.set('/daten/feed.json', { halten: new Promise(() => {}) });
+  for (let n = 1; n <= 4; n += 1) {
+    await page.clock.runFor(90000);
+    await bisServer(() => abrufe().length === vorher + n && abrufe().slice(vorher, vorher + n - 1).every((e) => !e.offen),
+      `${n} Anfragen, nur die letzte offen`);
+    assert.deepEqual(abrufe().slice(vorher).map((e) => [e.offen, e.abgebrochen]),
+      [...Array(n - 1).fill([false, true]), [true, false]], `nach ${n} Aktualisierungen`);
+    if (n > 1) {
+      await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Feed nicht erreichbar');
+      assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Feed nicht erreichbar']);
+    }
+    assert.equal(await page.evaluate(() => APP.eintraege().length), 7);
+  }
+
+  // An answer again: the hung one before it is ended, the new document is taken.
+  u.web.regeln.set('/daten/feed.json', { body: feedDokument(3, { build: 'wieder12345' }) });
+  await page.clock.runFor(90000);
+  await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Verbunden · Build wieder1');
+  await bisServer(() => offen().length === 0, 'keine offene Anfrage');
+  assert.deepEqual(abrufe().slice(vorher).map((e) => e.abgebrochen), [true, true, true, true, false]);
+  assert.equal(await zaehler(page), '3');
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
+test('die Ladevorgänge des Boots haben keine eigene Frist: ein hängendes konfig.js übersteht jede Aktualisierung', async () => {
+  let los;
+  u.web.regeln.set('/konfig.js', { halten: new Promise((r) => { los = r; }) });
+  u.web.regeln.set('/daten/feed.json', { halten: new Promise(() => {}) });
+  const page = await seiteLaden(u, { uhr: START });
+  await page.waitForFunction(() => window.APP);
+  const konfig = () => u.web.log.filter((e) => e.pfad === '/konfig.js');
+  const feed = () => u.web.log.filter((e) => e.pfad === '/daten/feed.json');
+  await bisServer(() => konfig().length === 1, 'konfig.js angefragt');
+  for (let n = 1; n <= 3; n += 1) {
+    await page.clock.runFor(90000);
+    await bisServer(() => feed().length === n && feed().filter((e) => e.offen).length === 1, `${n} Aktualisierungen, eine offen`);
+  }
+  assert.deepEqual([konfig().length, konfig()[0].offen], [1, true]);
+  assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Verbinde …']);
+
+  // The boot's own refresh ends the hung timer refresh and then waits for the next one to end it.
+  u.web.regeln.set('/konfig.js', {});
+  los();
+  await page.waitForFunction(() => APP.bereit === true);
+  await bisServer(() => feed().length === 4 && feed()[2].abgebrochen, 'die Aktualisierung des Boots beendet die offene');
+  await page.clock.runFor(90000);
+  await bereit(page);
+  assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'uebersicht');
+  await page.schliessen();
+});
+
 test('vor dem Boot speichert eine Aktualisierung den Feed und das Badge, lässt aber den Status unberührt', async () => {
   u.web.regeln.set('/konfig.js', { halten: new Promise(() => {}) });
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(4) });
@@ -187,3 +258,38 @@ test('Timer: a-takt erst nach dem Boot, a-resize auch vor dem Boot entprellt', a
   assert.deepEqual(await page.evaluate(() => window.__ereignisse.map((e) => e[0])), ['a-resize', 'a-takt']);
   await page.schliessen();
 });
+
+const ausgabe = (datei) => ({ edition: 'daily', datei, schlagzeile: 'S ' + datei, datum_text: '1. Dezember 2026', kernpunkte: [] });
+const UNBRAUCHBAR = [null, [], [ausgabe('in-liste.html')], 'text.html', 7, { titel: 'ohne Datei' }, { datei: 5 }, { datei: '' },
+  { datei: null }, { datei: ['a.html'] }];
+
+const EINTRAEGE = [
+  { name: 'unbrauchbare Einträge zwischen zwei Ausgaben', liste: [...UNBRAUCHBAR, ausgabe('gut-1.html'), null, ausgabe('gut-2.html')],
+    badge: '2', karten: ['S gut-1.html', 'S gut-2.html'], oeffnet: 'gut-1.html', danach: '1' },
+  { name: 'nur unbrauchbare Einträge', liste: UNBRAUCHBAR, badge: null, karten: [], oeffnet: null, danach: null },
+  { name: 'ein leerer erster Eintrag', liste: [null, ausgabe('gut.html')], badge: '1', karten: ['S gut.html'], oeffnet: 'gut.html', danach: null },
+];
+
+for (const fall of EINTRAEGE) {
+  test(`Feed-Einträge: ${fall.name} — gezählt, gezeichnet und geöffnet wird nur ein Datensatz mit Text in datei`, async () => {
+    u.web.regeln.set('/daten/feed.json', { body: { build: 'b', neuestes: null, eintraege: fall.liste } });
+    const page = await seiteLaden(u);
+    await bereit(page);
+    assert.equal(await zaehler(page), fall.badge);
+    await page.evaluate(() => APP.ansichtZeigen('ausgaben'));
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#ausgaben-wurzel .a-feed-grid .a-brief-karte .a-schlagzeile')]
+      .map((s) => s.textContent)), fall.karten);
+    const nachHaken = await page.evaluate(() => {
+      window.__QV_NEUESTES();
+      return [APP.zustand.ansicht, document.getElementById('a-lesen-rahmen').getAttribute('src')];
+    });
+    if (fall.oeffnet) {
+      assert.deepEqual(nachHaken, ['lesen', `${u.web.url}/lesen.html?f=${fall.oeffnet}`]);
+    } else {
+      assert.deepEqual(nachHaken, ['ausgaben', null]);
+    }
+    assert.equal(await zaehler(page), fall.danach);
+    assert.deepEqual(page.fehler, []);
+    await page.schliessen();
+  });
+}

@@ -203,6 +203,40 @@ test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinwe
   await page.schliessen();
 });
 
+test('Frames: Laden fügt dem Verlauf nichts hinzu, ein Schritt zurück bewegt keinen Rahmen', async () => {
+  const page = await gebootet();
+  // Two entries of the page's own before the frames, so that a step back has somewhere to go.
+  await page.evaluate(() => { history.replaceState({ eintrag: 'start' }, ''); history.pushState({ eintrag: 'zweiter' }, ''); });
+  const laenge = await page.evaluate(() => history.length);
+  const rahmenUrls = () => page.frames().filter((f) => f !== page.mainFrame()).map((f) => f.url()).sort();
+  const laden = [
+    ['lesen.html?f=a.html', () => APP.briefingLesen({ datei: 'a.html', edition: 'daily' })],
+    ['signale.html', () => APP.seiteOeffnen('signale.html', 'Signale')],
+    ['lesen.html?f=b.html', () => APP.briefingLesen({ datei: 'b.html', edition: 'daily' })],
+    ['termine.html', () => APP.seiteOeffnen('termine.html', 'Termine')],
+    ['lesen.html?f=b.html', () => APP.briefingLesen({ datei: 'b.html', edition: 'daily' })],
+  ];
+  for (const [ziel, oeffnen] of laden) {
+    await Promise.all([page.waitForEvent('framenavigated', (f) => f.url() === `${u.web.url}/${ziel}`), page.evaluate(oeffnen)]);
+    assert.equal(await page.evaluate(() => history.length), laenge, ziel);
+  }
+  const urls = await rahmenUrls();
+  assert.deepEqual(urls, [`${u.web.url}/lesen.html?f=b.html`, `${u.web.url}/termine.html`]);
+
+  // The step back leaves the page's own entry; with a frame entry in between a frame would move first.
+  const zurueck = page.evaluate(() => new Promise((fertig) => {
+    window.addEventListener('popstate', (e) => fertig(e.state), { once: true });
+    history.back();
+  }));
+  const rahmenBewegt = page.waitForEvent('framenavigated', (f) => f !== page.mainFrame()).then((f) => 'Rahmen: ' + f.url());
+  assert.deepEqual(await Promise.race([zurueck, rahmenBewegt]), { eintrag: 'start' });
+  assert.deepEqual(await rahmenUrls(), urls);
+  assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, document.getElementById('a-lesen-titel').textContent,
+    document.getElementById('a-seite-titel').textContent]), ['lesen', 'Daily · ', 'Termine']);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
+
 test('Tray-Haken: nichts bei leerem Feed; danach öffnet sich der neueste Eintrag und ist gelesen', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(0) });
   const leer = await gebootet();

@@ -280,3 +280,52 @@ test('ein Wertpapier-Treffer öffnet das Pop-up; ohne Pop-up schließt sich nur 
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });
+
+// Where the focus is: "E" the input, a row's number, or "draußen: " and the element outside the dialog.
+function fokus(page) {
+  return page.evaluate(() => {
+    const a = document.activeElement;
+    if (a && a.id === 'a-palette-eingabe') return 'E';
+    if (a && document.getElementById('a-palette').contains(a)) return Number(a.getAttribute('data-i'));
+    return 'draußen: ' + (a ? a.tagName + (a.id ? '#' + a.id : '') + ' ' + a.textContent.trim().slice(0, 20) : 'nichts');
+  });
+}
+
+const ZEILEN = [0, 1, 2, 3, 4, 5, 6, 7];
+const FOKUS = [
+  { taste: 'Tab', folge: [...ZEILEN, 'E', ...ZEILEN, 'E', 0] },
+  { taste: 'Shift+Tab', folge: [...[...ZEILEN].reverse(), 'E', ...[...ZEILEN].reverse(), 'E', 7] },
+];
+
+for (const fall of FOKUS) {
+  test(`der Fokus bleibt in der offenen Palette: ${fall.taste} läuft um, Escape schließt von jeder Zeile aus`, async () => {
+    const page = await bereiteSeite();
+    await oeffnen(page);
+    const folge = [];
+    for (let i = 0; i < fall.folge.length; i += 1) {
+      await page.keyboard.press(fall.taste);
+      folge.push(await fokus(page));
+    }
+    assert.deepEqual(folge, fall.folge);
+    assert.equal(await istOffen(page), true);
+    await page.keyboard.press('Escape');
+    assert.equal(await istOffen(page), false);
+    assert.equal(await page.evaluate(() => APP.zustand.ansicht), 'uebersicht');
+    await page.schliessen();
+  });
+}
+
+test('hinter der offenen Palette ist nichts erreichbar; geschlossen ist alles wieder frei', async () => {
+  const page = await bereiteSeite();
+  await oeffnen(page);
+  const versuch = () => page.evaluate(() => {
+    document.querySelector('#a-leiste [data-ansicht="signale"]').focus();
+    return [document.getElementById('a-shell').inert, document.getElementById('a-palette-deckel').inert];
+  });
+  assert.deepEqual(await versuch(), [true, false]);
+  assert.equal(await fokus(page), 'E');
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await versuch(), [false, false]);
+  assert.equal(await fokus(page), 'draußen: BUTTON Signale');
+  await page.schliessen();
+});

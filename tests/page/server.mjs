@@ -28,7 +28,7 @@ export const TYPEN = {
  * regeln: Map of path ("/daten/feed.json") to a rule:
  *   { status, body, typ, verzoegerung, halten (a promise), abbrechen (drop the socket),
  *     umschreiben (text => text, applied to the real file) }
- * log: every request as { pfad, query, zeit }.
+ * log: every request as { pfad, query, zeit, offen (no answer yet), abgebrochen (closed by the client first) }.
  */
 export async function starteServer(wurzel, { cors = false } = {}) {
   const regeln = new Map();
@@ -36,7 +36,13 @@ export async function starteServer(wurzel, { cors = false } = {}) {
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://x');
     const pfad = decodeURIComponent(url.pathname);
-    log.push({ pfad, query: url.search, zeit: Date.now() });
+    const eintrag = { pfad, query: url.search, zeit: Date.now(), offen: true, abgebrochen: false };
+    log.push(eintrag);
+    // A connection the client closed before the answer was complete counts as aborted.
+    res.on('close', () => {
+      eintrag.offen = false;
+      eintrag.abgebrochen = !res.writableFinished;
+    });
     const kopf = {};
     if (cors) kopf['Access-Control-Allow-Origin'] = '*';
     kopf['Cache-Control'] = 'no-cache';

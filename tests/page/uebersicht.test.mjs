@@ -358,10 +358,12 @@ test('Portfolio-Karte: Summe, Tages- und Gesamtänderung, die drei größten Pos
   assert.deepEqual([ohneKurse.hero, ohneKurse.pills], ['k. A.', [['a-pill neutral', 'k. A. · heute']]]);
   assert.deepEqual(ohneKurse.zeilen, [['Gamma', '', 'k. A. · 1T']]);
 
-  // Nothing invested (only gifts) and a day that took the whole value.
+  // Nothing invested (only gifts) and a day that took the whole value: no total, so no day change either.
   const nichts = await portfolioKarte(page, { gesamt_eur: 0, tages_delta_eur: -100, investiert_eur: 0, zeilen: [], offen: [] });
-  assert.deepEqual(nichts.pills, [['a-pill neg', n(await page.evaluate(() => H.fmtDelta(-100))) + ' · heute']]);
+  assert.deepEqual(nichts.pills, [['a-pill neutral', 'k. A. · heute']]);
   assert.equal(nichts.fuss, null);
+  const negativ = await portfolioKarte(page, { gesamt_eur: -20, tages_delta_eur: -50, investiert_eur: 0, zeilen: [], offen: [] });
+  assert.deepEqual(negativ.pills, [['a-pill neutral', 'k. A. · heute']]);
 
   // Both buttons open the portfolio view.
   await page.click('.a-dash-seite button', { force: true });
