@@ -2,7 +2,7 @@
 // the settings as saved.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
@@ -170,12 +170,18 @@ test('ein Link im System-Browser erbt keinen Deskriptor der App', async () => {
     });
     await seite.mouse.click(100, 100);
     const [pid, url] = (await warten(() => existsSync(pidDatei) && readFileSync(pidDatei, 'utf8').trim(), { was: 'Öffner' })).split(' ');
-    // The opener has become sleep: what it holds now is what it inherited.
-    await warten(() => prozessStat(pid)?.name === 'sleep', { was: 'exec des Öffners' });
-    const geerbt = readdirSync(`/proc/${pid}/fd`).sort();
+    // What the opener holds once it has become sleep is what it inherited; the shell's own file
+    // of the script may be seen for a moment around the exec, an inherited descriptor stays.
+    const gehalten = () => readdirSync(`/proc/${pid}/fd`).sort().map((fd) => {
+      try { return `${fd} → ${readlinkSync(`/proc/${pid}/fd/${fd}`)}`; } catch { return fd; }
+    });
+    const nurStandard = (liste) => liste.length === 3 && liste.every((e, i) => e.startsWith(`${i} `));
+    let geerbt = [];
+    await warten(() => prozessStat(pid)?.name === 'sleep' && nurStandard(geerbt = gehalten()), { zeit: 5000, was: 'nur die Standardkanäle' })
+      .catch(() => {});
     try { process.kill(Number(pid), 'SIGKILL'); } catch { /* already gone */ }
+    assert.ok(nurStandard(geerbt), `the opener holds ${geerbt.join(', ')}`);
     assert.equal(url, 'https://example.org/bericht?x=1');
-    assert.deepEqual(geerbt, ['0', '1', '2']);
     // The page stays where it was.
     assert.ok((await seite.url()).startsWith('qv://app/'));
   });
