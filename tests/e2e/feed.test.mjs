@@ -41,7 +41,8 @@ function notizenMitschneiden(s) {
       return { app: texte[0], titel: texte[2], text: texte[3] };
     });
   });
-  mitschnitt.bereit = () => sleep(300);
+  // The monitor prints its first line once the bus has made it a monitor: no call is missed after that.
+  mitschnitt.bereit = () => warten(() => mitschnitt.text.length > 0, { was: 'dbus-monitor' });
   mitschnitt.beenden = () => p.kill('SIGTERM');
   return mitschnitt;
 }
@@ -133,12 +134,24 @@ test('ein belegter Port ergibt die Startzeile, und die App läuft weiter', async
 
 test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach einem Neustart nicht erneut', async () => {
   const ordner = feedOrdner();
+  // The feed comes from a server of the test's own, which counts the feed requests it answers.
+  let feedAbrufe = 0;
+  const basis = httpServer((req, res) => {
+    const pfad = new URL(req.url, 'http://x').pathname;
+    const datei = join(ordner, pfad === '/' ? 'index.html' : pfad);
+    if (!datei.startsWith(ordner) || !existsSync(datei) || statSync(datei).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    if (pfad === '/daten/feed.json') feedAbrufe++;
+    res.writeHead(200, { 'Access-Control-Allow-Origin': '*' }).end(readFileSync(datei));
+  });
+  await new Promise((ok) => basis.listen(0, '127.0.0.1', ok));
   try {
     await mitSitzung(async (s) => {
       const mitschnitt = notizenMitschneiden(s);
       await mitschnitt.bereit();
-      const port = await freierPort();
-      s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: ordner, lokal_port: port, basis_url: 'http://127.0.0.1:9' });
+      s.konfigSchreiben({ quelle: 'domain', basis_url: `http://127.0.0.1:${basis.address().port}`, poll_sekunden: 30 });
       const statusPfad = join(s.konfigOrdner, 'app_status.json');
 
       const erste = await s.appStarten({ debugPort: false });
@@ -150,10 +163,11 @@ test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach e
       await erste.beendet();
 
       const geschrieben = statSync(statusPfad).mtimeMs;
+      const vorher = feedAbrufe;
       const zweite = await s.appStarten();
       await zweite.seite();
-      // The watcher's first fetch goes out at once; give it ample time to announce anything.
-      await sleep(3000);
+      // The watcher asks again only after it has dealt with its first answer, announcement included.
+      await warten(() => feedAbrufe >= vorher + 2, { zeit: 60000, was: 'zweiter Feed-Abruf' });
       assert.equal(mitschnitt.notizen.length, 1, JSON.stringify(mitschnitt.notizen));
       assert.equal(statSync(statusPfad).mtimeMs, geschrieben);
       assert.equal(readFileSync(statusPfad, 'utf8'), STATUS);
@@ -161,6 +175,7 @@ test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach e
       mitschnitt.beenden();
     });
   } finally {
+    basis.close();
     rmSync(ordner, { recursive: true, force: true });
   }
 });

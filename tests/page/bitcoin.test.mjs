@@ -2,7 +2,7 @@
 // late answers, the currency note and the tiles (halving cycle, Fear & Greed).
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, animationenFertig } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
@@ -185,7 +185,7 @@ test('Bitcoin: Fear & Greed 0 ist ein Wert; ein Wert mit Markup bleibt Text; kei
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   let fg = (await kacheln(page))[1];
   assert.deepEqual([fg.wert, fg.sub, fg.marke], ['0', ['Extreme Angst · vor 7 Tagen: 0'], '0%']);
-  await page.waitForTimeout(700);
+  await animationenFertig(page, '#bitcoin-wurzel');
   // The marker sits at the left end of the bar.
   assert.ok(await page.evaluate(() => {
     const b = document.querySelector('#bitcoin-wurzel .a-fg-balken').getBoundingClientRect();

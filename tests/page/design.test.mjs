@@ -4,7 +4,7 @@ import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { umgebungStarten, seiteLaden, bereit, text } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, text, animationenFertig } from './hilfe.mjs';
 import { REPO } from './server.mjs';
 
 let u;
@@ -325,7 +325,7 @@ test('Screenshots der gebooteten Seite in beiden Themen', async () => {
   for (const thema of ['hell', 'dunkel']) {
     const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
     await bereit(page);
-    await page.waitForTimeout(400);
+    await animationenFertig(page);
     bilder[thema] = await page.screenshot({ path: path.join(ordner, `seite-${thema}.png`) });
     // What the picture shows: the overview in the wished theme, the error screen out of sight.
     const stand = await page.evaluate(() => ({
@@ -344,7 +344,7 @@ test('Screenshots der gebooteten Seite in beiden Themen', async () => {
   assert.ok(!bilder.hell.equals(bilder.dunkel), 'both themes gave the same picture');
   const fehler = await seiteLaden(u, { speicher: { qv_thema: 'dunkel' }, basis: 'http://127.0.0.1:9' });
   await fehler.waitForFunction(() => APP.zustand.ansicht === 'fehler');
-  await fehler.waitForTimeout(400);
+  await animationenFertig(fehler);
   await fehler.screenshot({ path: path.join(ordner, 'fehler-dunkel.png') });
   assert.equal(await fehler.evaluate(() => document.getElementById('a-erneut').getClientRects().length > 0), true);
   await fehler.schliessen();

@@ -397,6 +397,27 @@ test('späte Antworten schreiben nur in die Zeichnung, die gefragt hat', async (
   u.web.regeln.set('/api/status', { halten: new Promise((r) => { los = r; }), body: { ok: true } });
   const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': 'halten', version: 'halten', 'konfig_schreiben': 'halten' }) });
   await bereit(page);
+  await page.evaluate(() => {
+    // Counts the worker answers the page has read to the end; what it does with one follows in the same turn.
+    window.__statusGelesen = 0;
+    const echt = window.fetch;
+    window.fetch = function (adresse) {
+      const antwort = echt.apply(this, arguments);
+      if (!String(adresse).endsWith('/api/status')) return antwort;
+      return antwort.then((r) => {
+        const leser = r.body.getReader();
+        const koerper = new ReadableStream({
+          async pull(c) {
+            const stueck = await leser.read();
+            if (!stueck.done) return c.enqueue(stueck.value);
+            c.close();
+            window.__statusGelesen++;
+          },
+        });
+        return new Response(koerper, { status: r.status, headers: r.headers });
+      });
+    };
+  });
   await page.click('#a-leiste [data-ansicht="einstellungen"]');
   await page.waitForFunction(() => window.__stub.offen.length === 2);
   // Second drawing: the record comes at once, the worker answers "not ok" at once.
@@ -426,7 +447,7 @@ test('späte Antworten schreiben nur in die Zeichnung, die gefragt hat', async (
     speichern.ok(null);
   });
   los();
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => window.__statusGelesen === 3);
   assert.equal(await page.evaluate(() => document.getElementById('einstellungen-wurzel').innerHTML), vorher);
   assert.deepEqual(await markiert(page, 'e-quelle'), ['Domain']);
   assert.deepEqual((await diagnose(page))[3], ['Live-Kurse (Worker)', 'antwortet nicht', 'a-diag-wert fehler']);

@@ -146,9 +146,20 @@ test('vor dem Boot speichert eine Aktualisierung den Feed und das Badge, lässt 
   await page.waitForFunction(() => APP.eintraege().length === 4);
   assert.equal(await zaehler(page), '4');
   assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Verbinde …']);
+  await page.evaluate(() => {
+    // Counts the feed answers; the page's own handling of one runs in the same turn, right after.
+    window.__feedAntworten = 0;
+    const echt = window.fetch;
+    window.fetch = function (adresse) {
+      const antwort = echt.apply(this, arguments);
+      const gezaehlt = () => { window.__feedAntworten++; };
+      if (String(adresse).includes('/daten/feed.json')) antwort.then(gezaehlt, gezaehlt);
+      return antwort;
+    };
+  });
   u.web.regeln.set('/daten/feed.json', { status: 404 });
   await page.clock.runFor(90000);
-  await page.waitForTimeout(200);
+  await page.waitForFunction(() => window.__feedAntworten === 1);
   assert.deepEqual(await status(page), ['a-status-punkt fehler', 'Verbinde …']);
   assert.equal(await page.evaluate(() => APP.eintraege().length), 4);
   await page.schliessen();

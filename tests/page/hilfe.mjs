@@ -74,6 +74,13 @@ export async function fehlerScreen(page) {
   await page.waitForFunction(() => window.APP && window.APP.zustand.ansicht === 'fehler');
 }
 
+// Waits until every animation and transition under the selector has run to its end; endless ones
+// (pulses, shimmers) are left out. A fixed time would race a busy machine.
+export async function animationenFertig(page, selektor = 'body') {
+  await page.waitForFunction((s) => document.querySelector(s).getAnimations({ subtree: true })
+    .every((a) => a.playState === 'finished' || a.effect.getComputedTiming().iterations === Infinity), selektor);
+}
+
 export function text(page, id) {
   return page.evaluate((i) => document.getElementById(i).textContent, id);
 }

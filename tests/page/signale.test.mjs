@@ -3,7 +3,7 @@
 // page frame that a signal's link opens.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, animationenFertig } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
@@ -124,7 +124,7 @@ test('Signal-Center: Detailzeile, Umschalten per Klick, der Link öffnet nur den
   await page.click('#signale-wurzel .a-sig >> nth=0');
   await page.click('#signale-wurzel .a-sig >> nth=2');
   assert.deepEqual(await offen(page), [true, false, true, false, false, false, false]);
-  await page.waitForTimeout(450);
+  await animationenFertig(page, '#signale-wurzel');
   assert.ok(await page.evaluate(() => document.querySelector('#signale-wurzel .a-sig.offen .a-sig-detail').offsetHeight > 10));
   assert.equal(await page.evaluate(() => document.querySelectorAll('#signale-wurzel .a-sig')[1].querySelector('.a-sig-detail').offsetHeight), 0);
   await page.click('#signale-wurzel .a-sig >> nth=2');
@@ -229,7 +229,8 @@ test('Hunderte Signale: gesehene Zeilen in voller Höhe, die aufgeklappte Liste 
     const huelle = knopf.parentNode.querySelector('.a-klapp-inhalt');
     const zu = huelle.getBoundingClientRect().height;
     knopf.click();
-    await new Promise((r) => setTimeout(r, 700));
+    await Promise.all(huelle.getAnimations({ subtree: true })
+      .filter((a) => a.effect.getComputedTiming().iterations !== Infinity).map((a) => a.finished));
     const liste = huelle.firstElementChild.firstElementChild;
     liste.lastElementChild.scrollIntoView();
     await zweiFrames();

@@ -374,7 +374,8 @@ test('Portfolio-Karte: Summe, Tages- und Gesamtänderung, die drei größten Pos
 test('Portfolio-Karte: nur beim ersten Rendern hochgezählt', async () => {
   const page = await gebootet({ speicher: { demo_konto: 'angemeldet' } });
   const erst = await page.evaluate(() => document.querySelector('.a-hero-wert').textContent);
-  await page.waitForTimeout(900);
+  // The count runs on animation frames, which a busy machine delays: wait for its end, not a fixed time.
+  await page.waitForFunction(() => document.querySelector('.a-hero-wert').textContent === H.preisText(PF.bewerten().gesamt_eur, 'EUR', 0));
   const ende = await page.evaluate(() => document.querySelector('.a-hero-wert').textContent);
   assert.notEqual(erst, ende);
   assert.equal(ende, await page.evaluate(() => H.preisText(PF.bewerten().gesamt_eur, 'EUR', 0)));
