@@ -2226,6 +2226,7 @@
     if (!slot) return;
     const vorher = offeneAnmeldung(slot);
     const fokus = vorher && slot.contains(document.activeElement) ? document.activeElement : null;
+    let fokusZiel = null;
     slot.textContent = '';
     const konto = kontoDienst();
     if (!konto) return;
@@ -2264,12 +2265,11 @@
       const reihe = neu('div', 'a-konto-anmeldung');
       reihe.append(felder.email, felder.passwort, felder.totp, anmeldeKnopf);
       k.append(reihe, hinweis);
-      slot.appendChild(k);
-      // Typing goes on where it was: a moved field keeps its value and caret, but not the focus.
-      if (fokus) (reihe.contains(fokus) ? fokus : anmeldeKnopf).focus({ preventScroll: true });
-      return;
+      if (fokus) fokusZiel = reihe.contains(fokus) ? fokus : anmeldeKnopf;
     }
     slot.appendChild(k);
+    // Typing goes on where it was: a moved field keeps its value and caret, but not the focus.
+    if (fokusZiel) fokusZiel.focus({ preventScroll: true });
   }
 
   // The fragment goes onto the document's own address: a bare "#tab" would resolve against

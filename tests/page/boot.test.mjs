@@ -2,7 +2,7 @@
 // tolerated failures, the error screen and its retry, navigation while loading.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text, bisServer } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
@@ -207,7 +207,7 @@ test('die Ladezeilen folgen den Schritten des Boots', async () => {
   for (let i = 0; i < schritte.length; i += 1) {
     // The step is under way: its element is in the head and its request is held at the base.
     await page.waitForFunction((p) => [...document.head.children].some((e) => (e.src || e.href || '').includes(p)), schritte[i]);
-    while (!u.web.pfade().includes(schritte[i])) await new Promise((r) => setTimeout(r, 10));
+    await bisServer(() => u.web.pfade().includes(schritte[i]), schritte[i]);
     zeilen.push(await text(page, 'a-lade-status'));
     freigaben[i].los();
   }

@@ -2,7 +2,7 @@
 // and their limit, and what counts as a failed fetch.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, text, feedDokument } from './hilfe.mjs';
+import { umgebungStarten, seiteLaden, bereit, text, feedDokument, bisServer } from './hilfe.mjs';
 
 let u;
 before(async () => { u = await umgebungStarten(); });
@@ -65,16 +65,6 @@ test('Aktualisierung alle 90 s ab dem Laden der Seite: Fehlschlag, Erholung mit 
   await page.waitForFunction(() => document.getElementById('a-status-text').textContent === 'Verbunden');
   await page.schliessen();
 });
-
-// Waits for the server to see what the page did (the page's clock is fake, the server's is not);
-// gives up, as Playwright's own waits do, when it never comes.
-async function bisServer(bedingung, was) {
-  const ende = Date.now() + 20000;
-  while (!bedingung()) {
-    if (Date.now() > ende) throw new Error('der Server sah nie: ' + was);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
 
 test('eine Aktualisierung, die bis zur nächsten nicht antwortet, wird abgebrochen und zählt als gescheitert; nie wartet mehr als eine', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(7, { build: 'feedbuild123' }) });

@@ -81,6 +81,16 @@ export async function animationenFertig(page, selektor = 'body') {
     .every((a) => a.playState === 'finished' || a.effect.getComputedTiming().iterations === Infinity), selektor);
 }
 
+// Waits for the test server to see what the page did (a page's clock may be fake, the server's is
+// not); gives up, as Playwright's own waits do, when it never comes.
+export async function bisServer(bedingung, was) {
+  const ende = Date.now() + 20000;
+  while (!bedingung()) {
+    if (Date.now() > ende) throw new Error('der Server sah nie: ' + was);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
 export function text(page, id) {
   return page.evaluate((i) => document.getElementById(i).textContent, id);
 }
