@@ -1,30 +1,52 @@
 // Shared fixture of the page tests: one headless Chromium per test file, the two
 // loopback origins, and a page opened on the app's document with a given base.
+import { before, after, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
 import { starteServer, UI, WEBSITE } from './server.mjs';
 
 export const CHROMIUM = process.env.QV_CHROMIUM || '/usr/bin/chromium';
 
-export async function umgebungStarten() {
+/**
+ * Starts the browser and both origins. Options:
+ *   webRegeln: rules of the website origin ({ pfad: regel }, as starteServer takes them) that
+ *     every reset keeps, for files the demo website does not have
+ */
+export async function umgebungStarten({ webRegeln = {} } = {}) {
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
   const ui = await starteServer(UI);
   const web = await starteServer(WEBSITE, { cors: true });
+  const zuruecksetzen = () => {
+    ui.regeln.clear();
+    web.regeln.clear();
+    for (const [pfad, regel] of Object.entries(webRegeln)) web.regeln.set(pfad, regel);
+    ui.log.length = 0;
+    web.log.length = 0;
+  };
+  zuruecksetzen();
   return {
     browser,
     ui,
     web,
-    zuruecksetzen() {
-      ui.regeln.clear();
-      web.regeln.clear();
-      ui.log.length = 0;
-      web.log.length = 0;
-    },
+    zuruecksetzen,
     async schliessen() {
       await browser.close();
       await ui.close();
       await web.close();
     },
   };
+}
+
+/**
+ * The environment of one test file: started before its first test, closed after its last, and
+ * reset before each test, so that no rule or log entry of one test reaches the next. The object
+ * is filled once the environment runs; options as umgebungStarten takes them.
+ */
+export function testumgebung(opt) {
+  const u = {};
+  before(async () => { Object.assign(u, await umgebungStarten(opt)); });
+  after(async () => { await u.schliessen(); });
+  beforeEach(() => u.zuruecksetzen());
+  return u;
 }
 
 /**

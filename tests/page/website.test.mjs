@@ -1,14 +1,12 @@
 // Vertrag der Demo-Website-Module: lädt sie in eine leere Seite (zweimal, wie ein Neuversuch
 // des Boots) und prüft die Mitglieder, die die App aufruft, dort, wo sie brechen können.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { serverStarten } from './statischer_server.mjs';
+import { testumgebung } from './hilfe.mjs';
+import { WEBSITE } from './server.mjs';
 
-const WEBSITE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../demo/website');
 const MODULE = [
   'konfig.js', 'daten/version.js', 'daten/daten.js', 'daten/universum.js', 'daten/universum_kurse.js',
   'daten/quartale.js', 'daten/dividenden.js', 'daten/krypto.js', 'assets/api.js', 'assets/charts.js',
@@ -18,32 +16,22 @@ const LEER = '<!doctype html><html lang="de"><head><meta charset="utf-8">' +
   '<link rel="stylesheet" href="assets/stil.css"></head><body><div id="datumszeile"></div>' +
   '<section id="portfolio"><div id="pf2-kopf"></div></section><div id="ziel" style="width:600px"></div></body></html>';
 
-let server, browser;
-
-before(async () => {
-  server = await serverStarten(WEBSITE, {
-    '/__leer.html': { body: LEER, typ: 'text/html; charset=utf-8' },
-    '/daten/ausgaben/markup.json': { typ: 'application/json', body: JSON.stringify({
-      edition: 'daily', titel: 'T', schlagzeile: '<img src=x onerror="window.__boese=1">Schlagzeile',
-      kernpunkte: ['<b>fett</b>'], inhalt: { einleitung: 'a & b' } }) },
-  });
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.schliessen();
-});
+const u = testumgebung({ webRegeln: {
+  '/__leer.html': { body: LEER, typ: 'text/html; charset=utf-8' },
+  '/daten/ausgaben/markup.json': { typ: 'application/json', body: JSON.stringify({
+    edition: 'daily', titel: 'T', schlagzeile: '<img src=x onerror="window.__boese=1">Schlagzeile',
+    kernpunkte: ['<b>fett</b>'], inhalt: { einleitung: 'a & b' } }) },
+} });
 
 // Eine frische Seite mit allen Modulen; `vorher` läuft vor den Modulen (Schalter setzen).
 async function seite({ vorher = null, male = 1, uhr = null } = {}) {
-  const kontext = await browser.newContext();
+  const kontext = await u.browser.newContext();
   const page = await kontext.newPage();
   if (uhr) await page.clock.install({ time: uhr });
   const fehler = [];
   page.on('pageerror', (e) => fehler.push(e.message));
   if (vorher) await page.addInitScript(vorher);
-  await page.goto(`${server.url}/__leer.html`);
+  await page.goto(`${u.web.url}/__leer.html`);
   await page.evaluate(async ({ module, male }) => {
     const laden = (src) => new Promise((ok, nein) => {
       const s = document.createElement('script');
@@ -410,10 +398,10 @@ test('SEITEN.portfolio: Erfassen über dlg-ticker, Live-Kurse nach api-status, D
 });
 
 test('lesen.html: zeigt eine Ausgabe als Text und öffnet nur Ausgabedateien', async () => {
-  const kontext = await browser.newContext();
+  const kontext = await u.browser.newContext();
   const page = await kontext.newPage();
   const lesen = async (f) => {
-    await page.goto(`${server.url}/lesen.html?f=${encodeURIComponent(f)}`);
+    await page.goto(`${u.web.url}/lesen.html?f=${encodeURIComponent(f)}`);
     await page.waitForFunction(() => document.querySelector('#inhalt h1, #inhalt .web-fehler'));
     return page.evaluate(() => ({
       h1: document.querySelector('#inhalt h1')?.textContent ?? null,
@@ -438,12 +426,12 @@ test('Website-Seiten: jede Seite aus Katalog, Research-Köpfen und Signal-Links 
   const s = await seite();
   const links = await s.page.evaluate(() => DATEN.signale.map((x) => x.link).filter(Boolean));
   await s.schliessen();
-  const kontext = await browser.newContext();
+  const kontext = await u.browser.newContext();
   const page = await kontext.newPage();
   const fehler = [];
   page.on('pageerror', (e) => fehler.push(e.message));
   for (const name of new Set([...seiten, ...links])) {
-    await page.goto(`${server.url}/${name}`);
+    await page.goto(`${u.web.url}/${name}`);
     await page.waitForFunction(() => document.querySelector('#inhalt h1') && document.querySelector('.web-fuss'));
     const h1 = await page.evaluate(() => document.querySelector('#inhalt h1').textContent);
     assert.ok(h1.length > 0, name);
