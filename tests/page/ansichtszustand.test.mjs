@@ -1,25 +1,14 @@
 // The view state that several views share: the caches, the Fear & Greed scale,
 // the signal order and row, and the day's change of a portfolio valuation,
 // reached through the views script's test hook.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => {
-  u.zuruecksetzen();
-});
-
-async function gebootet(opt) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
-}
+const u = testumgebung();
 
 test('Tagesänderung: ein Wert nur bei positivem Gesamtwert und positivem Wert vor der Bewegung', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const faelle = [
     [{ gesamt_eur: 1100, tages_delta_eur: 100 }, 10],
     [{ gesamt_eur: 900, tages_delta_eur: -100 }, -10],
@@ -45,7 +34,7 @@ test('Tagesänderung: ein Wert nur bei positivem Gesamtwert und positivem Wert v
 });
 
 test('Signalreihenfolge: bekannte Kategorien zuerst, der Rest danach, jeweils in Export-Reihenfolge', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
     const liste = [
@@ -76,7 +65,7 @@ test('Signalreihenfolge: bekannte Kategorien zuerst, der Rest danach, jeweils in
 });
 
 test('Signalzeile: Schweregrad-Punkt, Titel und umbrechender Text, alles als Text', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
     const zeile = (s) => {
@@ -111,7 +100,7 @@ test('Signalzeile: Schweregrad-Punkt, Titel und umbrechender Text, alles als Tex
 });
 
 test('Fear & Greed: Skalenmarke in 0..100 gehalten, der Live-Wert vor dem Export', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
     const marke = (w) => {
@@ -139,7 +128,7 @@ test('Fear & Greed: Skalenmarke in 0..100 gehalten, der Live-Wert vor dem Export
 });
 
 test('Chart-Cache: Schlüssel und was als Verlauf zählt', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const ist = await page.evaluate(() => {
     const z = window.__QV_TESTHILFEN__;
     return {

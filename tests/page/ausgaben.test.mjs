@@ -1,14 +1,11 @@
 // The briefing card and the view "Ausgaben": what a card shows for odd feed
 // entries, the edition filter and its stored key, the picks block, the entry
 // animation and the way from a card into the reader and back.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet, bereit } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 function feed(eintraege, extra = {}) {
   return { build: 'b1', neuestes: eintraege[0] || null, eintraege, hinweis: 'Redaktioneller <b>Hinweis</b>', ...extra };
@@ -16,10 +13,7 @@ function feed(eintraege, extra = {}) {
 
 async function ausgabenOeffnen(eintraege, opt = {}) {
   u.web.regeln.set('/daten/feed.json', opt.feedRegel || { body: feed(eintraege, opt.extra) });
-  const page = await seiteLaden(u, { speicher: opt.speicher, bewegung: opt.bewegung });
-  await bereit(page);
-  await page.evaluate(() => APP.ansichtZeigen('ausgaben'));
-  return page;
+  return gebootet(u, { speicher: opt.speicher, bewegung: opt.bewegung, ansicht: 'ausgaben' });
 }
 
 // Every card of a container as plain data.

@@ -1,20 +1,14 @@
 // Bitcoin: the history from the live layer and its cache, the export fallback,
 // late answers, the currency note and the tiles (halving cycle, Fear & Greed).
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, animationenFertig } from './hilfe.mjs';
+import { testumgebung, gebootet, animationenFertig } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
-async function gebootet({ speicher = {}, bitcoin } = {}) {
-  if (bitcoin) {
-    u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + `\n;Object.assign(DATEN.bitcoin, ${JSON.stringify(bitcoin)});\n` });
-  }
-  const page = await seiteLaden(u, { speicher });
-  await bereit(page);
+// Boots with `bitcoin` laid over the export's Bitcoin fields.
+async function gezaehltGebootet({ speicher = {}, bitcoin } = {}) {
+  const page = await gebootet(u, { speicher, daten: bitcoin && `Object.assign(DATEN.bitcoin, ${JSON.stringify(bitcoin)});` });
   // Counts the live layer's Bitcoin history requests and every Bitcoin line chart drawn, with
   // where it went; the Übersicht asks and draws for its own symbols too.
   await page.evaluate(() => {
@@ -60,7 +54,7 @@ async function gezeichnet(page) {
 
 test('Bitcoin: Live-Verlauf gezeichnet, zwischengespeichert und ohne erneute Anfrage wieder gezeichnet; der Währungshinweis', async () => {
   for (const [waehrung, note] of [['EUR', ' · umgerechnet in €'], ['USD', '']]) {
-    const page = await gebootet({ speicher: { demo_api: 'live', anzeige_waehrung: waehrung } });
+    const page = await gezaehltGebootet({ speicher: { demo_api: 'live', anzeige_waehrung: waehrung } });
     await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
     const stand = await page.evaluate(() => DATEN.bitcoin.stand);
     assert.deepEqual(await gezeichnet(page), { titel: 'Bitcoin · Kurs', svg: 1, skelett: 0, hinweis: null, quelle: `Stand ${stand} · Demo-Live-API${note}` }, waehrung);
@@ -92,7 +86,7 @@ test('Bitcoin: Rückfall auf den Export nur mit gleich langen Listen, bei jedem 
   for (const [name, bitcoin, soll] of faelle) {
     u.zuruecksetzen();
     // The live layer answers, but without a history.
-    const page = await gebootet({ speicher: { demo_api: 'leer' }, bitcoin });
+    const page = await gezaehltGebootet({ speicher: { demo_api: 'leer' }, bitcoin });
     await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
     const b = await gezeichnet(page);
     const stand = await page.evaluate(() => DATEN.bitcoin.stand);
@@ -108,7 +102,7 @@ test('Bitcoin: Rückfall auf den Export nur mit gleich langen Listen, bei jedem 
 });
 
 test('Bitcoin ohne Live-Schicht fällt sofort zurück und fragt nie an', async () => {
-  const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
+  const page = await gezaehltGebootet({ speicher: { anzeige_waehrung: 'USD' } });
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   const stand = await page.evaluate(() => DATEN.bitcoin.stand);
   assert.equal((await gezeichnet(page)).quelle, `Tagesexport · Stand ${stand}`);
@@ -117,7 +111,7 @@ test('Bitcoin ohne Live-Schicht fällt sofort zurück und fragt nie an', async (
 });
 
 test('Bitcoin: ein später Verlauf wird zwischengespeichert, aber nur in die gezeigte, aktuelle Ansicht gezeichnet', async () => {
-  const page = await gebootet({ speicher: { demo_api: 'live', demo_chart_ms: '1500' } });
+  const page = await gezaehltGebootet({ speicher: { demo_api: 'live', demo_chart_ms: '1500' } });
   // Left while the answer is out: nothing is drawn into the hidden view.
   const vorher = await page.evaluate(() => {
     APP.ansichtZeigen('bitcoin');
@@ -138,7 +132,7 @@ test('Bitcoin: ein später Verlauf wird zwischengespeichert, aber nur in die gez
 
   // Rebuilt while the answer is out: only the new build's element gets the chart.
   u.zuruecksetzen();
-  const zweite = await gebootet({ speicher: { demo_api: 'live', demo_chart_ms: '1500' } });
+  const zweite = await gezaehltGebootet({ speicher: { demo_api: 'live', demo_chart_ms: '1500' } });
   await zweite.evaluate(() => { APP.ansichtZeigen('bitcoin'); APP.neuRendern('waehrung'); });
   await zweite.waitForFunction(() => window.__chartAntworten === 2, null, { timeout: 10000 });
   await zweite.waitForTimeout(150);
@@ -160,7 +154,7 @@ function kacheln(page) {
 }
 
 test('Bitcoin-Kacheln aus dem Demo-Export, in Reihenfolge', async () => {
-  const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
+  const page = await gezaehltGebootet({ speicher: { anzeige_waehrung: 'USD' } });
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   const d = await page.evaluate(() => {
     const b = DATEN.bitcoin;
@@ -181,7 +175,7 @@ test('Bitcoin-Kacheln aus dem Demo-Export, in Reihenfolge', async () => {
 });
 
 test('Bitcoin: Fear & Greed 0 ist ein Wert; ein Wert mit Markup bleibt Text; kein Wert ergibt k. A.', async () => {
-  let page = await gebootet({ speicher: { demo_daten: 'fg_null' } });
+  let page = await gezaehltGebootet({ speicher: { demo_daten: 'fg_null' } });
   await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
   let fg = (await kacheln(page))[1];
   assert.deepEqual([fg.wert, fg.sub, fg.marke], ['0', ['Extreme Angst · vor 7 Tagen: 0'], '0%']);
@@ -201,7 +195,7 @@ test('Bitcoin: Fear & Greed 0 ist ein Wert; ein Wert mit Markup bleibt Text; kei
     ['over 100', { wert: 130 }, { wert: '130', sub: [], fett: 0, skala: true, marke: '100%' }],
   ]) {
     u.zuruecksetzen();
-    page = await gebootet({ bitcoin: { fg: lesung } });
+    page = await gezaehltGebootet({ bitcoin: { fg: lesung } });
     await page.evaluate(() => APP.ansichtZeigen('bitcoin'));
     fg = (await kacheln(page))[1];
     assert.deepEqual([fg.wert, fg.sub, fg.fett, fg.marke !== null], [soll.wert, soll.sub, soll.fett, soll.skala], name);
@@ -217,7 +211,7 @@ test('Bitcoin: Balken und Zeile des Halving-Zyklus, fehlende Kachelwerte', async
     [0, '0 Tage', '0.0%', '≈ 0 % des ~4-Jahres-Zyklus · Halving am 20.04.2024 · Termin blockzeitabhängig'],
     [100, '100 Tage', '6.9%', '≈ 7 % des ~4-Jahres-Zyklus · Halving am 20.04.2024 · Termin blockzeitabhängig'],
   ];
-  const page = await gebootet();
+  const page = await gezaehltGebootet();
   for (const [tage, wert, p, zeile] of faelle) {
     await page.evaluate((t) => { DATEN.bitcoin.zyklus.tage_seit_halving = t; APP.ansichtZeigen('bitcoin'); }, tage);
     const h = (await kacheln(page))[2];
@@ -242,7 +236,7 @@ test('Bitcoin: Balken und Zeile des Halving-Zyklus, fehlende Kachelwerte', async
 test('Bitcoin liest den Live-Wert von Fear & Greed, den die Übersicht abgerufen hat, und fragt nie selbst danach', async () => {
   for (const [modus, soll] of [['live', ['64', ['Gier · vor 7 Tagen: 51'], '64%']], ['leer', ['62', ['Gier · vor 7 Tagen: 48'], '62%']]]) {
     u.zuruecksetzen();
-    const page = await gebootet({ speicher: { demo_api: modus } });
+    const page = await gezaehltGebootet({ speicher: { demo_api: modus } });
     // The boot opened the Übersicht, which asks the live layer once.
     if (modus === 'live') await page.waitForFunction(() => /^64/.test(document.getElementById('a-fg-ziel').textContent));
     await page.evaluate(() => {
@@ -260,7 +254,7 @@ test('Bitcoin liest den Live-Wert von Fear & Greed, den die Übersicht abgerufen
 });
 
 test('Bitcoin zeichnet den Verlauf, den die Übersicht zwischengespeichert hat, ohne erneut anzufragen', async () => {
-  const page = await gebootet({ speicher: { demo_api: 'live' } });
+  const page = await gezaehltGebootet({ speicher: { demo_api: 'live' } });
   await page.evaluate(() => document.querySelector('#a-markt-kacheln [data-symbol="BTC-USD"]').click());
   await page.waitForFunction(() => window.__chartFragen === 1 && document.querySelector('#a-chart-ziel svg'));
   const sofort = await page.evaluate(() => {

@@ -1,13 +1,10 @@
 // The boot loader: order and queries of the module requests, fatal and
 // tolerated failures, the error screen and its retry, navigation while loading.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text, bisServer } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden, bereit, fehlerScreen, text, bisServer } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 const FEHLERTEXT = (basis) => `Die App erreicht „${basis}“ nicht oder die Module sind unvollständig. ` +
   'Bitte Internetverbindung prüfen — die Datenquelle lässt sich in den Einstellungen ändern.';
@@ -20,8 +17,7 @@ function freigabe() {
 
 test('der Boot lädt die Module der Reihe nach, Daten vor Logik, mit Zeit- und Build-Abfragen', async () => {
   u.web.regeln.set('/daten/version.js', { body: 'window.__BUILD = "a b/c-1234567890";', typ: 'text/javascript' });
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   const anfragen = u.web.log.filter((e) => e.pfad !== '/assets/logo_offiziell.svg');
   const pfade = anfragen.map((e) => e.pfad);
   const v = '?v=' + encodeURIComponent('a b/c-1234567890');
@@ -64,8 +60,7 @@ test('die Basis: Standard ohne __QV_BASIS__, abschließende Schrägstriche entfe
   assert.equal(await leer.evaluate(() => APP.basis), 'https://quorvalent.example');
   await leer.schliessen();
 
-  const schraeg = await seiteLaden(u, { basis: u.web.url + '///' });
-  await bereit(schraeg);
+  const schraeg = await gebootet(u, { basis: u.web.url + '///' });
   assert.equal(await schraeg.evaluate(() => APP.basis), u.web.url);
   await schraeg.schliessen();
 });
@@ -134,8 +129,7 @@ test('toleriert: version.js, stil.css und die optionalen Datenskripte dürfen fe
   u.web.regeln.set('/daten/krypto.js', { abbrechen: true });
   u.web.regeln.set('/assets/portfolio_analyse.js', { body: '/* definiert nichts */', typ: 'text/javascript' });
   u.web.regeln.set('/assets/logo_offiziell.svg', { status: 404 });
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   assert.equal(await page.evaluate(() => document.getElementById('a-marke-logo').hidden), true);
   assert.equal(await text(page, 'a-status-text'), 'Verbunden');
   assert.equal(await page.evaluate(() => APP.build), null);

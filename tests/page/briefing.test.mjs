@@ -2,20 +2,14 @@
 // portfolio, and the rules behind them (contribution, concentration, dividends
 // of holdings, dates, signal matching, the Bitcoin card, the market pill),
 // driven by replacing the module data inside the running page.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
-async function briefingOeffnen(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  await page.evaluate(() => APP.ansichtZeigen('briefing'));
-  return page;
+function briefingOeffnen(opt = {}) {
+  return gebootet(u, { ...opt, ansicht: 'briefing' });
 }
 
 // The cards of the grid: title (or the briefing card's title line) and text.

@@ -1,16 +1,13 @@
 // The document and the design system: sections, sidebar, themes, tokens in both
 // layers, the fallbacks for the app's older engine, reduced motion, screenshots.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { umgebungStarten, seiteLaden, bereit, text, animationenFertig } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden, text, animationenFertig } from './hilfe.mjs';
 import { REPO } from './server.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 function halten() {
   return { halten: new Promise(() => {}) };
@@ -71,8 +68,7 @@ test('das Dokument: sechzehn Abschnitte in Reihenfolge, die Einträge der Seiten
 
 test('[hidden] gewinnt gegen die display-Regeln der Komponenten; der Seitenrahmen der Website erscheint nie', async () => {
   u.web.regeln.set('/assets/stil.css', { body: '.app-leiste, .mehr-deckel, .mehr-sheet { display: block; }', typ: 'text/css' });
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   const anzeigen = await page.evaluate(() => {
     const probe = (html) => {
       const d = document.createElement('div');
@@ -120,8 +116,7 @@ for (const fall of THEMEN) {
 }
 
 test('Thema-Schaltfläche: sanfter Wechsel, gespeichert, und die gezeigte Ansicht mit „thema“ neu gezeichnet', async () => {
-  const page = await seiteLaden(u, { speicher: { qv_thema: 'hell' } });
-  await bereit(page);
+  const page = await gebootet(u, { speicher: { qv_thema: 'hell' } });
   await page.evaluate(() => {
     window.__gruende = [];
     const alt = APP.ansichten.uebersicht;
@@ -165,8 +160,7 @@ const TOKENS = {
 for (const thema of ['hell', 'dunkel']) {
   test(`Tokens (${thema}) ohne das Stylesheet der Website: die eigenen Werte der Seite`, async () => {
     u.web.regeln.set('/assets/stil.css', { status: 404 });
-    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: { qv_thema: thema } });
     for (const [token, wert] of Object.entries(TOKENS[thema])) assert.equal(await farbe(page, token), wert, token);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), TOKENS[thema]['--papier']);
     await page.schliessen();
@@ -178,8 +172,7 @@ for (const thema of ['hell', 'dunkel']) {
       body: ':root { --papier: #010203; --akzent: #040506; --weiss: #070809; }\n' +
         ':root[data-thema="dunkel"] { --papier: #0a0b0c; --weiss: #0d0e0f; }',
     });
-    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: { qv_thema: thema } });
     const papier = thema === 'hell' ? 'rgb(1, 2, 3)' : 'rgb(10, 11, 12)';
     assert.equal(await farbe(page, '--papier'), papier);
     assert.equal(await farbe(page, '--a-grund'), papier);
@@ -204,8 +197,7 @@ test('die Ersatzwerte für color-mix() entsprechen den gemischten Farben in beid
     u.zuruecksetzen();
     u.web.regeln.set('/assets/stil.css', { status: 404 });
     if (alt) u.ui.regeln.set('/app.css', { umschreiben: (t) => t.replaceAll('color-mix(', 'color-mixx(') });
-    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: { qv_thema: thema } });
     const werte = await page.evaluate(() => {
       // A holder of its own, so the view's own pills and rows are not measured.
       const w = document.createElement('div');
@@ -240,8 +232,7 @@ test('die Ersatzwerte für color-mix() entsprechen den gemischten Farben in beid
 
 test('reduzierte Bewegung: gestaffelte Kinder sind sofort sichtbar; sonst starten sie unsichtbar', async () => {
   for (const [bewegung, erwartet] of [['reduce', '1'], ['no-preference', '0']]) {
-    const page = await seiteLaden(u, { bewegung });
-    await bereit(page);
+    const page = await gebootet(u, { bewegung });
     const opazitaet = await page.evaluate(() => {
       const w = document.getElementById('uebersicht-wurzel');
       const c = document.createElement('div');
@@ -258,8 +249,7 @@ test('reduzierte Bewegung: gestaffelte Kinder sind sofort sichtbar; sonst starte
 
 test('Layout: Seitenleiste 236 px bei jeder Breite, Bahnen begrenzt, Frames füllen den Inhaltsbereich', async () => {
   for (const breite of [900, 2600]) {
-    const page = await seiteLaden(u, { viewport: { width: breite, height: 800 } });
-    await bereit(page);
+    const page = await gebootet(u, { viewport: { width: breite, height: 800 } });
     const m = await page.evaluate(() => {
       APP.seiteOeffnen('markt-map.html', 'Markt');
       const inhalt = document.getElementById('a-inhalt');
@@ -288,12 +278,10 @@ const RAENDER = [
 
 test('Ränder beim kleinsten Fenster: nichts ragt aus dem Innenraum seiner Karte oder Kachel', async () => {
   const adresse = 'https://beispiel.example/' + 'pfad/'.repeat(4) + 'x'.repeat(90);
-  u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + `\n;DATEN.signale = ${JSON.stringify([
+  const page = await gebootet(u, { viewport: { width: 1080, height: 720 }, daten: `DATEN.signale = ${JSON.stringify([
     { kategorie: 'markt', schwere: 'hoch', titel: 'Adresse', text: 'Quelle: ' + adresse },
     { kategorie: 'sektor', schwere: 'info', titel: 'Kurz', text: 'kurz' },
-  ])};\n` });
-  const page = await seiteLaden(u, { viewport: { width: 1080, height: 720 } });
-  await bereit(page);
+  ])};` });
   for (const fall of RAENDER) {
     await page.evaluate((a) => APP.ansichtZeigen(a), fall.ansicht);
     const ueberstand = await page.evaluate(({ innen, aussen }) => {
@@ -323,8 +311,7 @@ test('Screenshots der gebooteten Seite in beiden Themen', async () => {
   await fs.mkdir(ordner, { recursive: true });
   const bilder = {};
   for (const thema of ['hell', 'dunkel']) {
-    const page = await seiteLaden(u, { speicher: { qv_thema: thema } });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: { qv_thema: thema } });
     await animationenFertig(page);
     bilder[thema] = await page.screenshot({ path: path.join(ordner, `seite-${thema}.png`) });
     // What the picture shows: the overview in the wished theme, the error screen out of sight.

@@ -1,13 +1,10 @@
 // The settings page with a stub host bridge: what it shows from the host's record, the record a
 // save sends, the footnotes, browser mode, the diagnostics and their probes, and late answers.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, fehlerScreen, text } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden, fehlerScreen, text } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 const GESPEICHERT = 'Gespeichert. Autostart gilt sofort — Quelle, Basis-URL und Intervall greifen nach einem App-Neustart.';
 
@@ -53,8 +50,7 @@ async function einstellungenOeffnen(page) {
 }
 
 async function desktopOeffnen(u, antworten, opt = {}) {
-  const page = await seiteLaden(u, { ...opt, vorher: mitBruecke(antworten) });
-  await bereit(page);
+  const page = await gebootet(u, { ...opt, vorher: mitBruecke(antworten) });
   await einstellungenOeffnen(page);
   await page.waitForSelector('#e-speichern');
   return page;
@@ -301,8 +297,7 @@ test('„App neu starten“ bittet den Host um einen Neustart; eine Ablehnung ze
 });
 
 test('abgelehntes Lesen der Einstellungen: der Text des Hosts als Text, keine Zeilen und kein Speichern', async () => {
-  const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': { fehler: '<i>kaputt</i>' } }) });
-  await bereit(page);
+  const page = await gebootet(u, { vorher: mitBruecke({ 'konfig_lesen': { fehler: '<i>kaputt</i>' } }) });
   await einstellungenOeffnen(page);
   assert.equal(await text(page, 'e-shell'), 'Einstellungen nicht ladbar: <i>kaputt</i>');
   assert.equal(await page.evaluate(() => document.querySelector('#e-shell .a-leer-hinweis').textContent.length > 0 &&
@@ -311,8 +306,7 @@ test('abgelehntes Lesen der Einstellungen: der Text des Hosts als Text, keine Ze
 });
 
 test('Browser-Modus: nur der Hinweis in „App-Verhalten“, die Versionszeile sagt es, Thema und Währung funktionieren', async () => {
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   await einstellungenOeffnen(page);
   assert.equal(await text(page, 'e-shell'), 'Shell-Einstellungen sind nur in der Desktop-App verfügbar.');
   assert.equal(await page.evaluate(() => document.querySelectorAll('#e-shell .a-feld-zeile').length), 0);
@@ -395,8 +389,7 @@ test('Diagnosezeilen aus den Modulen und dem Konto; eine abgelehnte Version ist 
 test('späte Antworten schreiben nur in die Zeichnung, die gefragt hat', async () => {
   let los;
   u.web.regeln.set('/api/status', { halten: new Promise((r) => { los = r; }), body: { ok: true } });
-  const page = await seiteLaden(u, { vorher: mitBruecke({ 'konfig_lesen': 'halten', version: 'halten', 'konfig_schreiben': 'halten' }) });
-  await bereit(page);
+  const page = await gebootet(u, { vorher: mitBruecke({ 'konfig_lesen': 'halten', version: 'halten', 'konfig_schreiben': 'halten' }) });
   await page.evaluate(() => {
     // Counts the worker answers the page has read to the end; what it does with one follows in the same turn.
     window.__statusGelesen = 0;
@@ -574,8 +567,7 @@ const GEZEIGT = [
 for (const fall of GEZEIGT) {
   test(`Speicher voll: ${fall.name}; markiert ist, was gezeigt wird`, async () => {
     if (fall.ohneH) u.web.regeln.set('/assets/app.js', { umschreiben: (t) => t + '\ndelete window.H.waehrung; delete window.H.waehrungSetzen;' });
-    const page = await seiteLaden(u, { speicher: { qv_thema: 'hell' }, vorher: VOLLER_SPEICHER });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: { qv_thema: 'hell' }, vorher: VOLLER_SPEICHER });
     await einstellungenOeffnen(page);
     const ist = [];
     for (const schritt of fall.schritte) {

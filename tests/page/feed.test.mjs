@@ -1,13 +1,10 @@
 // The page's own feed: refresh cycle on a fake clock, unread badge, read marks
 // and their limit, and what counts as a failed fetch.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, text, feedDokument, bisServer } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden, bereit, text, feedDokument, bisServer } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 function status(page) {
   return page.evaluate(() => [document.getElementById('a-status-punkt').className, document.getElementById('a-status-text').textContent]);
@@ -21,8 +18,7 @@ const START = new Date('2026-12-17T08:00:00Z');
 
 test('Aktualisierung alle 90 s ab dem Laden der Seite: Fehlschlag, Erholung mit dem Build des Feeds, erneutes Rendern nur bei einer neuen Ausgabe', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(12, { build: 'feedbuild123' }) });
-  const page = await seiteLaden(u, { uhr: START });
-  await bereit(page);
+  const page = await gebootet(u, { uhr: START });
   const appBuild = await page.evaluate(() => APP.build);
   assert.deepEqual(await status(page), ['a-status-punkt ok', 'Verbunden' + (appBuild ? ' · Build ' + appBuild.slice(0, 7) : '')]);
   assert.equal(await zaehler(page), '12');
@@ -68,8 +64,7 @@ test('Aktualisierung alle 90 s ab dem Laden der Seite: Fehlschlag, Erholung mit 
 
 test('eine Aktualisierung, die bis zur nächsten nicht antwortet, wird abgebrochen und zählt als gescheitert; nie wartet mehr als eine', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(7, { build: 'feedbuild123' }) });
-  const page = await seiteLaden(u, { uhr: START });
-  await bereit(page);
+  const page = await gebootet(u, { uhr: START });
   const abrufe = () => u.web.log.filter((e) => e.pfad === '/daten/feed.json');
   const offen = () => abrufe().filter((e) => e.offen);
   await bisServer(() => offen().length === 0, 'keine offene Anfrage');
@@ -162,8 +157,7 @@ const KEIN_FEED = [
 for (const [name, body] of KEIN_FEED) {
   test(`ein Antworttext, der ${name} ist, zählt als gescheiterter Abruf; das letzte Dokument bleibt`, async () => {
     u.web.regeln.set('/daten/feed.json', { body: feedDokument(2) });
-    const page = await seiteLaden(u, { uhr: START });
-    await bereit(page);
+    const page = await gebootet(u, { uhr: START });
     u.web.regeln.set('/daten/feed.json', { body, typ: 'application/json' });
     const ergebnis = await page.evaluate(() => APP.feedLaden().then(() => 'erfuellt', (e) => 'abgelehnt: ' + e));
     assert.equal(ergebnis, 'erfuellt');
@@ -176,8 +170,7 @@ for (const [name, body] of KEIN_FEED) {
 
 test('ein Feed ohne Liste von Einträgen ergibt eine leere Liste und ein verborgenes Badge', async () => {
   u.web.regeln.set('/daten/feed.json', { body: { build: 'b', eintraege: 'keine Liste' } });
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   assert.deepEqual(await page.evaluate(() => APP.eintraege()), []);
   assert.equal(await zaehler(page), null);
   await page.evaluate(() => window.__QV_NEUESTES());
@@ -197,8 +190,7 @@ const GELESEN = [
 for (const fall of GELESEN) {
   test(`Badge: ${fall.name}`, async () => {
     u.web.regeln.set('/daten/feed.json', { body: feedDokument(12) });
-    const page = await seiteLaden(u, { speicher: fall.speicher === undefined ? {} : { qv_gelesen: fall.speicher } });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: fall.speicher === undefined ? {} : { qv_gelesen: fall.speicher } });
     assert.equal(await zaehler(page), fall.zaehler);
     // Opening an unread issue counts down at once and keeps a valid list.
     await page.evaluate(() => APP.alsGelesen(APP.eintraege()[11]));
@@ -216,8 +208,7 @@ for (const fall of GELESEN) {
 test('Gelesen-Markierungen: neueste zuerst, eine alte Markierung behält ihren Platz, höchstens 200', async () => {
   const alt = Array.from({ length: 200 }, (_, i) => `alt-${i}.html`);
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(3) });
-  const page = await seiteLaden(u, { speicher: { qv_gelesen: JSON.stringify(alt) } });
-  await bereit(page);
+  const page = await gebootet(u, { speicher: { qv_gelesen: JSON.stringify(alt) } });
   const ergebnis = await page.evaluate(() => {
     const lesen = () => JSON.parse(localStorage.getItem('qv_gelesen'));
     APP.alsGelesen({ datei: 'alt-57.html' });
@@ -274,8 +265,7 @@ const EINTRAEGE = [
 for (const fall of EINTRAEGE) {
   test(`Feed-Einträge: ${fall.name} — gezählt, gezeichnet und geöffnet wird nur ein Datensatz mit Text in datei`, async () => {
     u.web.regeln.set('/daten/feed.json', { body: { build: 'b', neuestes: null, eintraege: fall.liste } });
-    const page = await seiteLaden(u);
-    await bereit(page);
+    const page = await gebootet(u);
     assert.equal(await zaehler(page), fall.badge);
     await page.evaluate(() => APP.ansichtZeigen('ausgaben'));
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#ausgaben-wurzel .a-feed-grid .a-brief-karte .a-schlagzeile')]

@@ -1,13 +1,10 @@
 // Geopolitik: market tiles, the issue chosen from the index, the exact issue
 // request, the kept result and its drawing, failures, overlapping fetches.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 const INDEX = '/daten/ausgaben_index.json';
 
@@ -21,9 +18,8 @@ const LAGE = {
   nebenthemen: [{ titel: 'Taiwanstraße', text: 'Manöver.' }, { titel: 'Zölle', text: 'Vertagt.' }],
 };
 
-async function gebootet(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
+async function mitAbrufen(opt = {}) {
+  const page = await gebootet(u, opt);
   await page.evaluate(() => {
     window.__abrufe = [];
     const echt = window.fetch;
@@ -71,7 +67,7 @@ test('Geopolitik: Kacheln, die erste Daily- oder Weekly-Ausgabe genau gelesen, L
     { edition: 'weekly', datum: '2026-07-05', datum_text: 'Sonntag' },
   ] } });
   u.web.regeln.set('/daten/ausgaben/daily_2026-07-10.json', { body: ausgabe('daily', '2026-07-10', LAGE) });
-  const page = await gebootet();
+  const page = await mitAbrufen();
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
   const kacheln = await page.evaluate(() => [...document.querySelectorAll('#geopolitik-wurzel > .a-kachel-grid > .a-kachel')]
     .map((k) => [k.querySelector('.a-kachel-name').textContent, k.querySelector('.a-kachel-wert').textContent, k.querySelector('.a-pill').textContent]));
@@ -110,7 +106,7 @@ test('Geopolitik: Kacheln, die erste Daily- oder Weekly-Ausgabe genau gelesen, L
 
 test('Geopolitik: „Ganze Ausgabe lesen“ nur für eine Ausgabe, die der Feed mit gleicher Edition und gleichem Datum führt', async () => {
   // The demo index starts with a hot-stock issue; the daily issue after it is in the feed.
-  let page = await gebootet();
+  let page = await mitAbrufen();
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
   const demo = await inhalt(page);
   assert.equal(demo[0].knopf, 'Ganze Ausgabe lesen');
@@ -125,7 +121,7 @@ test('Geopolitik: „Ganze Ausgabe lesen“ nur für eine Ausgabe, die der Feed 
     u.zuruecksetzen();
     u.web.regeln.set(INDEX, { body: { eintraege: [eintrag] } });
     u.web.regeln.set(`/daten/ausgaben/${eintrag.edition}_${eintrag.datum}.json`, { body: ausgabe(eintrag.edition, eintrag.datum, LAGE) });
-    page = await gebootet();
+    page = await mitAbrufen();
     await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
     const gezeigt = await inhalt(page);
     assert.deepEqual([gezeigt[0].punkte, gezeigt[0].knopf], [LAGE.lagebild, null], JSON.stringify(eintrag));
@@ -149,7 +145,7 @@ test('Geopolitik: Fehlschläge und leere Ausgaben zeigen die leere Lagebild-Kart
     ['empty Lagebild', { [INDEX]: { body: { eintraege: [{ edition: 'weekly', datum: '2026-01-03' }] } }, '/daten/ausgaben/weekly_2026-01-03.json': { body: ausgabe('weekly', '2026-01-03', { titel: 'T', lagebild: [], nebenthemen: [{ titel: 'N', text: 't' }] }) } },
       { eintrag: { edition: 'weekly', datum: '2026-01-03' }, inhalt: { titel: 'T', lagebild: [], nebenthemen: [{ titel: 'N', text: 't' }] } }, [INDEX, '/daten/ausgaben/weekly_2026-01-03.json']],
   ];
-  const page = await gebootet();
+  const page = await mitAbrufen();
   const themen = await page.evaluate(() => DATEN.geo_themen);
   for (const [name, regeln, geo, abrufe] of faelle) {
     u.zuruecksetzen();
@@ -169,8 +165,7 @@ test('Geopolitik: Fehlschläge und leere Ausgaben zeigen die leere Lagebild-Kart
 });
 
 test('Geopolitik ohne Themen und Kacheln: keine Themenkarte, kein Kachelraster', async () => {
-  u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + '\n;DATEN.geo_themen = []; DATEN.rohstoffe = [{ symbol: "SI=F", kurs: 1 }, { symbol: "GC=F", kurs: null }];\n' });
-  const page = await gebootet();
+  const page = await mitAbrufen({ daten: 'DATEN.geo_themen = []; DATEN.rohstoffe = [{ symbol: "SI=F", kurs: 1 }, { symbol: "GC=F", kurs: null }];' });
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
   const gezeigt = await inhalt(page);
   assert.deepEqual(gezeigt.map((k) => k.titel || 'grid'), ['Lagebild · Mittwoch, 16. Dezember 2026', 'grid']);
@@ -179,7 +174,7 @@ test('Geopolitik ohne Themen und Kacheln: keine Themenkarte, kein Kachelraster',
 });
 
 test('Geopolitik: von zwei überlappenden Abrufen entscheidet der zuerst fertige; eine späte Antwort zeichnet nichts Neues', async () => {
-  const page = await gebootet();
+  const page = await mitAbrufen();
   const gehalten = [];
   await page.route('**/daten/ausgaben_index.json*', (route) => { gehalten.push(route); });
   const index = (datum) => JSON.stringify({ eintraege: [{ edition: 'daily', datum, datum_text: `Ausgabe ${datum}` }] });
@@ -205,7 +200,7 @@ test('Geopolitik: von zwei überlappenden Abrufen entscheidet der zuerst fertige
 });
 
 test('Geopolitik: eine Antwort nach dem Verlassen der Ansicht zeichnet nichts; der nächste Besuch zeichnet das behaltene Ergebnis', async () => {
-  const page = await gebootet();
+  const page = await mitAbrufen();
   let freigeben;
   u.web.regeln.set(INDEX, { halten: new Promise((r) => { freigeben = r; }) });
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));

@@ -11,7 +11,7 @@ export const CHROMIUM = process.env.QV_CHROMIUM || '/usr/bin/chromium';
  *   webRegeln: rules of the website origin ({ pfad: regel }, as starteServer takes them) that
  *     every reset keeps, for files the demo website does not have
  */
-export async function umgebungStarten({ webRegeln = {} } = {}) {
+async function umgebungStarten({ webRegeln = {} } = {}) {
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
   const ui = await starteServer(UI);
   const web = await starteServer(WEBSITE, { cors: true });
@@ -90,6 +90,19 @@ export async function seiteLaden(u, opt = {}) {
 export async function bereit(page) {
   await page.waitForFunction(() => window.APP && window.APP.bereit === true &&
     document.getElementById('a-status-text').textContent.startsWith('Verbunden'));
+}
+
+/**
+ * Opens the app's page and waits until its boot is through. Options beyond seiteLaden's:
+ *   daten: statements run right after the demo's daten.js (to replace parts of the export)
+ *   ansicht: the view shown once the page is ready
+ */
+export async function gebootet(u, opt = {}) {
+  if (opt.daten) u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + '\n;' + opt.daten + '\n' });
+  const page = await seiteLaden(u, opt);
+  await bereit(page);
+  if (opt.ansicht) await page.evaluate((a) => APP.ansichtZeigen(a), opt.ansicht);
+  return page;
 }
 
 export async function fehlerScreen(page) {

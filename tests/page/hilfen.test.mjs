@@ -1,24 +1,13 @@
 // The display helpers on APP and the private helpers of the views script,
 // reached through the views script's test hook.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => {
-  u.zuruecksetzen();
-});
-
-async function gebootet(opt) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
-}
+const u = testumgebung();
 
 test('Pille: neutral bei fehlenden Werten, sonst Klasse und Text des H-Moduls', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const faelle = await page.evaluate(() => {
     const p = (pct, anhang) => { const e = APP.pill(pct, anhang); return [e.tagName, e.className, e.textContent]; };
     return {
@@ -44,7 +33,7 @@ test('Pille ohne das H-Modul: Vorzeichenklasse und eine Nachkommastelle', async 
 test('logoElement: Adressregeln und der Buchstaben-Ersatz, sobald es im Dokument ist', async () => {
   for (const p of ['BRK_B', 'nvda', '', 'LANGERTICKER_X']) u.web.regeln.set(`/assets/logos/${p}.png`, { status: 404 });
   u.web.regeln.set('/assets/logos/eigen.png', { status: 404 });
-  const page = await gebootet();
+  const page = await gebootet(u);
   const ergebnis = await page.evaluate(async () => {
     const w = document.getElementById('uebersicht-wurzel');
     const faelle = [['BRK.B', false, undefined], ['nvda', true, undefined], [null, false, undefined],
@@ -75,7 +64,7 @@ test('logoElement: Adressregeln und der Buchstaben-Ersatz, sobald es im Dokument
 
 test('zaehleHoch: sofort bei null und bei reduzierter Bewegung, sonst von 0 bis zum Wert', async () => {
   for (const bewegung of ['no-preference', 'reduce']) {
-    const page = await gebootet({ bewegung });
+    const page = await gebootet(u, { bewegung });
     const r = await page.evaluate(async () => {
       const ziel = document.createElement('span');
       const werte = [];
@@ -107,13 +96,13 @@ test('zaehleHoch: sofort bei null und bei reduzierter Bewegung, sonst von 0 bis 
 });
 
 test('erstesRendern ist einmal je Schlüssel true', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   assert.deepEqual(await page.evaluate(() => [APP.erstesRendern('probe-a'), APP.erstesRendern('probe-a'), APP.erstesRendern('probe-b')]), [true, false, true]);
   await page.schliessen();
 });
 
 test('chartHoehe: Referenzbreite, Inhaltsbereich, dann 1200; begrenzt auf 280..400', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const w = document.getElementById('uebersicht-wurzel');
     const mit = (breite, versteckt) => {
@@ -143,7 +132,7 @@ test('chartHoehe: Referenzbreite, Inhaltsbereich, dann 1200; begrenzt auf 280..4
 });
 
 test('kursHTML: Nachkommastellen nach Größe, Indexstände als einfache Zahlen, fehlende Kurse', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const k = __QV_TESTHILFEN__.kursHTML;
     return {
@@ -188,7 +177,7 @@ const DIVIDENDEN = [
 ];
 
 test('dividendenKommend als Tabelle', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   for (const fall of DIVIDENDEN) {
     const r = await page.evaluate((div) => {
       APP.heuteIso = () => '2026-12-17';
@@ -203,7 +192,7 @@ test('dividendenKommend als Tabelle', async () => {
 });
 
 test('alleWerte und findeWert: Export-Reihenfolge, private Werte ausgelassen, exakte Ticker', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     window.DATEN = { watchlist: [
       { name: 'G1', werte: [{ ticker: 'A' }, { ticker: 'P', privat: true }, { ticker: 'B' }] },
@@ -223,7 +212,7 @@ test('alleWerte und findeWert: Export-Reihenfolge, private Werte ausgelassen, ex
 });
 
 test('bestandMap: nur positive Bestände; ohne Portfolio-Modul keine Bestände; apiKurse ohne kurse', async () => {
-  const page = await gebootet({ speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [
+  const page = await gebootet(u, { speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [
     { id: 't1', datum: '2026-01-05', typ: 'kauf', ticker: 'SAP.DE', anzahl: 10, kurs: 100, waehrung: 'EUR', gebuehren: 0 },
     { id: 't2', datum: '2026-02-05', typ: 'verkauf', ticker: 'SAP.DE', anzahl: 10, kurs: 120, waehrung: 'EUR', gebuehren: 0 },
     { id: 't3', datum: '2026-03-05', typ: 'kauf', ticker: 'MSFT', anzahl: 3, kurs: 300, waehrung: 'USD', gebuehren: 0 },
@@ -246,7 +235,7 @@ test('bestandMap: nur positive Bestände; ohne Portfolio-Modul keine Bestände; 
 });
 
 test('Bausteine: Karten, Kacheln, Zeilen, Hinweise, Schaltflächen und Aufklappbereiche', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const h = __QV_TESTHILFEN__;
     const k1 = h.karte('Top <Werte> & mehr', '<button data-ansicht="signale">Alle</button>');
@@ -308,7 +297,7 @@ test('Bausteine: Karten, Kacheln, Zeilen, Hinweise, Schaltflächen und Aufklappb
 });
 
 test('jede registrierte Ansicht rendert in ihre eigene Wurzel, auch beim erneuten Rendern', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const namen = Object.keys(APP.ansichten);
     // The portfolio draws into the dashboard's area; every other view has a root named after it.

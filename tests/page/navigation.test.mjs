@@ -1,26 +1,17 @@
 // Views, navigation and frames: header titles, sidebar marking, the click
 // rules, keys, the reader and page frames, the tray hook and the currency.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, text, feedDokument } from './hilfe.mjs';
+import { testumgebung, gebootet, text, feedDokument } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 function markiert(page) {
   return page.evaluate(() => [...document.querySelectorAll('#a-leiste .a-nav-punkt.aktiv')].map((b) => b.textContent.trim().replace(/\s*\d+$/, '')));
 }
 
-async function gebootet(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
-}
-
 test('Kopfzeilentitel jeder Ansicht', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const titel = await page.evaluate(() => Object.fromEntries(['briefing', 'ausgaben', 'portfolio', 'marktmap', 'sektoren',
     'signale', 'thesen', 'geopolitik', 'bitcoin', 'mehr', 'einstellungen', 'fehler', 'laden', 'lesen', 'seite', 'gibtsnicht', 'constructor']
     .map((v) => { APP.ansichtZeigen(v); return [v, document.getElementById('a-kopf-titel').textContent]; })));
@@ -35,7 +26,7 @@ test('Kopfzeilentitel jeder Ansicht', async () => {
 });
 
 test('Gruß nach lokaler Stunde; heuteIso ist das UTC-Datum', async () => {
-  const page = await gebootet({ zeitzone: 'Pacific/Auckland' });
+  const page = await gebootet(u, { zeitzone: 'Pacific/Auckland' });
   const gruesse = [];
   for (const [zeit, gruss] of [['11:59', 'Guten Morgen'], ['12:00', 'Guten Tag'], ['17:59', 'Guten Tag'], ['18:00', 'Guten Abend'], ['00:30', 'Guten Morgen']]) {
     // Auckland is UTC+13 in December.
@@ -49,7 +40,7 @@ test('Gruß nach lokaler Stunde; heuteIso ist das UTC-Datum', async () => {
 });
 
 test('Seitenleiste: Portfolio-Reiter, Ansichts-Schaltflächen in Karten, Seiten-Frames markieren navAktiv', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.click('#a-leiste [data-pftab="analyse"]');
   assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, APP.zustand.pfTabWunsch, APP.zustand.navAktiv]), ['portfolio', 'analyse', 'portfolio']);
   assert.deepEqual(await markiert(page), ['Analyse']);
@@ -104,7 +95,7 @@ const LINKS = [
 ];
 
 test('Klick-Regeln für Links in der Ausgabe der Module', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.evaluate(() => {
     // Runs after the page's own handler: records its decision and keeps the test page in place.
     window.addEventListener('click', (e) => { window.__verhindert = e.defaultPrevented; e.preventDefault(); });
@@ -138,7 +129,7 @@ test('Klick-Regeln für Links in der Ausgabe der Module', async () => {
 });
 
 test('Tasten: Escape verlässt nur die Frames; Ctrl+K und Ctrl+Shift+K übernimmt die Seite', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.evaluate(() => {
     window.__keys = [];
     window.addEventListener('keydown', (e) => window.__keys.push([e.key, e.defaultPrevented]));
@@ -158,7 +149,7 @@ test('Tasten: Escape verlässt nur die Frames; Ctrl+K und Ctrl+Shift+K übernimm
 });
 
 test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinweg', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.evaluate(() => APP.ansichtZeigen('briefing'));
   const stand = await page.evaluate(() => {
     APP.briefingLesen({ datei: 'weekly 2026/49.html', edition: 'weekly', datum: '2026-12-01' });
@@ -204,7 +195,7 @@ test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinwe
 });
 
 test('Frames: Laden fügt dem Verlauf nichts hinzu, ein Schritt zurück bewegt keinen Rahmen', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   // Two entries of the page's own before the frames, so that a step back has somewhere to go.
   await page.evaluate(() => { history.replaceState({ eintrag: 'start' }, ''); history.pushState({ eintrag: 'zweiter' }, ''); });
   const laenge = await page.evaluate(() => history.length);
@@ -239,13 +230,13 @@ test('Frames: Laden fügt dem Verlauf nichts hinzu, ein Schritt zurück bewegt k
 
 test('Tray-Haken: nichts bei leerem Feed; danach öffnet sich der neueste Eintrag und ist gelesen', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(0) });
-  const leer = await gebootet();
+  const leer = await gebootet(u);
   await leer.evaluate(() => window.__QV_NEUESTES());
   assert.equal(await leer.evaluate(() => APP.zustand.ansicht), 'uebersicht');
   await leer.schliessen();
 
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(3) });
-  const page = await gebootet();
+  const page = await gebootet(u);
   assert.equal(await text(page, 'a-feed-zaehler'), '3');
   await page.evaluate(() => window.__QV_NEUESTES());
   assert.deepEqual(await page.evaluate(() => [APP.zustand.ansicht, document.getElementById('a-lesen-rahmen').getAttribute('src'),
@@ -257,7 +248,7 @@ test('Tray-Haken: nichts bei leerem Feed; danach öffnet sich der neueste Eintra
 });
 
 test('Währung: das Modul hält sie, die Markierung folgt nach dem Boot den Modulen', async () => {
-  const page = await gebootet({ speicher: { anzeige_waehrung: 'USD' } });
+  const page = await gebootet(u, { speicher: { anzeige_waehrung: 'USD' } });
   const aktiv = () => page.evaluate(() => [...document.querySelectorAll('#a-waehrung-wahl .aktiv')].map((b) => b.dataset.waehrung));
   // Before the modules the mark came from the page's own key (EUR); now it follows H.
   assert.deepEqual([await aktiv(), await page.evaluate(() => H.waehrung())], [['USD'], 'USD']);
@@ -281,7 +272,7 @@ test('Währung: das Modul hält sie, die Markierung folgt nach dem Boot den Modu
 test('Währung ohne die Modulfunktionen: der Schlüssel der Seite, und ohne Speicher bleibt EUR', async () => {
   const ohneH = { umschreiben: (t) => t + '\ndelete window.H.waehrung; delete window.H.waehrungSetzen;' };
   u.web.regeln.set('/assets/app.js', ohneH);
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.click('#a-waehrung-wahl [data-waehrung="USD"]');
   assert.deepEqual(await page.evaluate(() => [localStorage.getItem('qv_waehrung'),
     [...document.querySelectorAll('#a-waehrung-wahl .aktiv')].map((b) => b.dataset.waehrung)]), ['USD', ['USD']]);
@@ -289,12 +280,11 @@ test('Währung ohne die Modulfunktionen: der Schlüssel der Seite, und ohne Spei
 
   // Storage that throws on every access: the page still boots, the choice cannot stick.
   u.web.regeln.set('/assets/app.js', ohneH);
-  const gesperrt = await seiteLaden(u, {
+  const gesperrt = await gebootet(u, {
     vorher: (p) => p.addInitScript(() => {
       Object.defineProperty(window, 'localStorage', { get() { throw new Error('gesperrt'); } });
     }),
   });
-  await bereit(gesperrt);
   await gesperrt.click('#a-waehrung-wahl [data-waehrung="USD"]');
   assert.deepEqual(await gesperrt.evaluate(() => [...document.querySelectorAll('#a-waehrung-wahl .aktiv')].map((b) => b.dataset.waehrung)), ['EUR']);
   assert.deepEqual(gesperrt.fehler, []);

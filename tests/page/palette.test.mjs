@@ -1,13 +1,10 @@
 // The command palette: the search over views and securities, its keys and pointer
 // rules, opening and closing, and running a view or a security hit.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden, bereit } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 // Each entry decides one rule of the search; the comments give its score for "ab".
 const INDEX = {
@@ -90,14 +87,8 @@ async function oeffnen(page) {
   await page.waitForFunction(() => document.activeElement === document.getElementById('a-palette-eingabe'));
 }
 
-async function bereiteSeite(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
-}
-
 test('Suche: Ansichten und Wertpapiere nach der Punktetabelle, erster Treffer je Ticker, höchstens sechs', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.evaluate(({ index, universum }) => {
     PF.kursIndex = () => JSON.parse(JSON.stringify(index));
     window.UNIVERSUM = universum;
@@ -116,7 +107,7 @@ test('Suche: Ansichten und Wertpapiere nach der Punktetabelle, erster Treffer je
 });
 
 test('Suche: ohne PF nur Ansichten, ohne UNIVERSUM allein der Kursindex', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.evaluate(({ index }) => {
     PF.kursIndex = () => JSON.parse(JSON.stringify(index));
     delete window.UNIVERSUM;
@@ -133,7 +124,7 @@ test('Suche: ohne PF nur Ansichten, ohne UNIVERSUM allein der Kursindex', async 
 });
 
 test('Suche: die Demo-Website findet ihre Wertpapiere mit Logos und zeigt Namen als Text', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.evaluate(() => {
     window.UNIVERSUM.push({ ticker: 'EVIL', name: '<img src=x onerror="window.__xss=1">', aliase: [] });
   });
@@ -170,7 +161,7 @@ test('vor dem Boot öffnen weder die Tasten noch der Knopf die Palette', async (
 });
 
 test('Tasten: Pfeile laufen in beide Richtungen um, Enter führt den aktiven Treffer aus oder lässt die Palette offen', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await oeffnen(page);
   await page.keyboard.press('ArrowUp');
   assert.deepEqual(await aktiveZeilen(page), [7], 'up on the first row: the last');
@@ -205,7 +196,7 @@ test('Tasten: Pfeile laufen in beide Richtungen um, Enter führt den aktiven Tre
 });
 
 test('Zeiger: Überfahren färbt ein, ohne die aktive Zeile zu verschieben; nur der Hintergrund selbst schließt', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.keyboard.press('Control+k');
   const zeile = page.locator('#a-palette-liste .a-palette-zeile').nth(3);
   await zeile.hover();
@@ -229,7 +220,7 @@ test('Zeiger: Überfahren färbt ein, ohne die aktive Zeile zu verschieben; nur 
 });
 
 test('erneutes Öffnen beginnt mit leerer Suche, auch wenn sie schon offen ist; Escape über dem Leser verlässt beide', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await oeffnen(page);
   await page.keyboard.type('thes');
   await page.keyboard.press('ArrowDown');
@@ -254,7 +245,7 @@ test('erneutes Öffnen beginnt mit leerer Suche, auch wenn sie schon offen ist; 
 });
 
 test('ein Wertpapier-Treffer öffnet das Pop-up; ohne Pop-up schließt sich nur die Palette', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.evaluate(() => {
     window.__geoeffnet = [];
     PF.kursIndex = () => ({ AAA: { name: 'Erster' }, AAB: { name: 'Zweiter' } });
@@ -299,7 +290,7 @@ const FOKUS = [
 
 for (const fall of FOKUS) {
   test(`der Fokus bleibt in der offenen Palette: ${fall.taste} läuft um, Escape schließt von jeder Zeile aus`, async () => {
-    const page = await bereiteSeite();
+    const page = await gebootet(u);
     await oeffnen(page);
     const folge = [];
     for (let i = 0; i < fall.folge.length; i += 1) {
@@ -316,7 +307,7 @@ for (const fall of FOKUS) {
 }
 
 test('hinter der offenen Palette ist nichts erreichbar; geschlossen ist alles wieder frei', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await oeffnen(page);
   const versuch = () => page.evaluate(() => {
     document.querySelector('#a-leiste [data-ansicht="signale"]').focus();

@@ -1,13 +1,10 @@
 // The boot's portfolio steps: migration of the old app store and the account
 // step that mirrors the server's portfolio.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 const ALT = JSON.stringify({ transaktionen: [{ id: 'alt1', ticker: 'SAP.DE' }], snapshots: [{ tag: 1 }] });
 const MIGRATION = [
@@ -31,8 +28,7 @@ const MIGRATION = [
 
 for (const fall of MIGRATION) {
   test(`Migration: ${fall.name}`, async () => {
-    const page = await seiteLaden(u, { speicher: fall.speicher });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: fall.speicher });
     const [roh, alt] = await page.evaluate(() => [localStorage.getItem('qv_portfolio_v2'), localStorage.getItem('qv_app_portfolio_v1')]);
     if (fall.erwartet) assert.deepEqual(JSON.parse(roh), fall.erwartet);
     else assert.equal(roh, fall.roh);
@@ -66,8 +62,7 @@ for (const fall of KONTO_FAELLE) {
       umschreiben: (t) => t + '\nwindow.__aufrufe = [];\n' + fall.konto +
         '\nwindow.PF.speichern = function (s) { window.__aufrufe.push(s); return true; };',
     });
-    const page = await seiteLaden(u, { speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'lokal' }], snapshots: [] }) } });
-    await bereit(page);
+    const page = await gebootet(u, { speicher: { qv_portfolio_v2: JSON.stringify({ transaktionen: [{ id: 'lokal' }], snapshots: [] }) } });
     assert.deepEqual(await page.evaluate(() => APP.zustand.konto), fall.konto_erwartet);
     assert.deepEqual(await page.evaluate(() => window.__aufrufe), fall.aufrufe);
     assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qv_portfolio_v2')).transaktionen[0].id), 'lokal');

@@ -1,22 +1,13 @@
 // The portfolio view: the account card logged in and out with its login flows, the
 // dashboard with the wished tab in the page's own address, the two one-shot timers and
 // the footnote.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, feedDokument } from './hilfe.mjs';
+import { testumgebung, gebootet, feedDokument } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 const PASSWORT = 'Geheim-Passwort-7!';
-
-async function bereiteSeite(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
-}
 
 // A stand-in account service: every login answer comes from the list, in order.
 function kontoErsetzen(page, antworten, { abmelden = 'ok' } = {}) {
@@ -107,7 +98,7 @@ const ABLAEUFE = [
 
 for (const ablauf of ABLAEUFE) {
   test(`Kontokarte: ${ablauf.name}`, async () => {
-    const page = await bereiteSeite();
+    const page = await gebootet(u);
     await kontoErsetzen(page, ablauf.antworten);
     await page.click('#a-leiste [data-pftab="uebersicht"]');
     let karte = await karteLesen(page);
@@ -131,7 +122,7 @@ for (const ablauf of ABLAEUFE) {
 }
 
 test('Kontokarte: eine Anmeldung gelingt, Karte und Fußnote wechseln in den Server-Modus, das Passwort bleibt nirgends zurück', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await kontoErsetzen(page, [{ art: 'ok' }]);
   await page.click('#a-leiste [data-pftab="uebersicht"]');
   await eingeben(page, { 'a-konto-email': '  leser@example.org ', 'a-konto-passwort': ` ${PASSWORT} ` });
@@ -153,7 +144,7 @@ test('Kontokarte: eine Anmeldung gelingt, Karte und Fußnote wechseln in den Ser
 
 test('Kontokarte: eine Abmeldung, die gelingt, und eine, die scheitert; die Kontoseite öffnet sich im Seitenrahmen', async () => {
   for (const abmelden of ['ok', 'fehler']) {
-    const page = await bereiteSeite();
+    const page = await gebootet(u);
     await kontoErsetzen(page, [], { abmelden });
     await page.evaluate(() => { APP.zustand.konto = { angemeldet: true, email: '<b>x</b>@y.de' }; });
     await page.click('#a-leiste [data-pftab="uebersicht"]');
@@ -177,7 +168,7 @@ test('Kontokarte: eine Abmeldung, die gelingt, und eine, die scheitert; die Kont
 });
 
 test('Kontokarte: eine Anmeldung, deren Antwort kommt, während eine andere Ansicht gezeigt wird, wird vermerkt, ohne das Portfolio zu zeichnen', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.evaluate(() => {
     window.__aufrufe = 0;
     const echt = SEITEN.portfolio;
@@ -203,7 +194,7 @@ test('Kontokarte: eine Anmeldung, deren Antwort kommt, während eine andere Ansi
 
 test('Kontokarte: eine neue Ausgabe im Feed baut die Karte neu, Eingaben, Codefeld, Hinweis und Fokus bleiben, eine offene Anmeldung antwortet in die neue Karte', async () => {
   u.web.regeln.set('/daten/feed.json', { body: feedDokument(3) });
-  const page = await bereiteSeite({ uhr: new Date('2026-12-17T08:00:00Z') });
+  const page = await gebootet(u, { uhr: new Date('2026-12-17T08:00:00Z') });
   await page.evaluate(() => {
     window.__anmeldungen = [];
     window.__antworten = [];
@@ -276,7 +267,7 @@ test('Kontokarte: eine neue Ausgabe im Feed baut die Karte neu, Eingaben, Codefe
 });
 
 test('Kontokarte: die Felder zeigen beim Tastaturfokus den Ring in der Akzentfarbe', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await page.click('#a-leiste [data-pftab="uebersicht"]');
   await page.focus('#a-konto-email');
   await page.keyboard.press('Tab');
@@ -296,7 +287,7 @@ test('Kontokarte: die Felder zeigen beim Tastaturfokus den Ring in der Akzentfar
 
 test('kein Kontodienst oder ein nicht verfügbarer: keine Karte, die Fußnote nennt den lokalen Modus', async () => {
   for (const konto of ['delete window.KONTO', 'window.KONTO = { verfuegbar: false }']) {
-    const page = await bereiteSeite();
+    const page = await gebootet(u);
     await page.evaluate((k) => { new Function(k)(); APP.zustand.konto = { angemeldet: false, email: null }; }, konto);
     await page.click('#a-leiste [data-pftab="uebersicht"]');
     assert.equal(await page.evaluate(() => document.getElementById('a-konto-slot').childElementCount), 0);
@@ -319,7 +310,7 @@ function mitschreiben(page) {
 }
 
 test('Tab-Wunsch: in die eigene Adresse der Seite geschrieben, ohne Verlaufseintrag, das Dashboard dorthin gebracht', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await mitschreiben(page);
   const vorher = await page.evaluate(() => ({ laenge: history.length, pfad: location.pathname, base: document.querySelector('base').href }));
   assert.notEqual(new URL(vorher.base).origin, new URL(page.url()).origin, 'the boot\'s base points elsewhere');
@@ -347,7 +338,7 @@ test('Tab-Wunsch: in die eigene Adresse der Seite geschrieben, ohne Verlaufseint
 });
 
 test('Timer: der Tab-Klick nur für einen vorhandenen inaktiven Tab; api-status nach 120 ms nur mit API', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await mitschreiben(page);
   await page.evaluate(() => {
     window.__gezeichnet = [];
@@ -381,7 +372,7 @@ test('Timer: der Tab-Klick nur für einen vorhandenen inaktiven Tab; api-status 
 });
 
 test('ohne das Dashboard-Modul: der Hinweis in seinem Bereich und keine Timer', async () => {
-  const page = await bereiteSeite();
+  const page = await gebootet(u);
   await mitschreiben(page);
   await page.evaluate(() => { delete SEITEN.portfolio; });
   await page.click('#a-leiste [data-pftab="analyse"]');
@@ -393,7 +384,7 @@ test('ohne das Dashboard-Modul: der Hinweis in seinem Bereich und keine Timer', 
 
 test('Demo-Website beim kleinsten Fenster: jede Spalte der Positionstabelle ist innerhalb ihrer Karte erreichbar', async () => {
   const kauf = (ticker, anzahl, kurs) => ({ datum: '2026-01-02', typ: 'kauf', ticker, anzahl, kurs, waehrung: 'USD' });
-  const page = await bereiteSeite({ viewport: { width: 1080, height: 720 }, speicher: { qv_portfolio_v2: JSON.stringify({
+  const page = await gebootet(u, { viewport: { width: 1080, height: 720 }, speicher: { qv_portfolio_v2: JSON.stringify({
     transaktionen: [kauf('BRK.B', 12.3456, 410.5), kauf('JNJ', 1500, 150.25), kauf('TSM', 33, 180)], snapshots: [] }) } });
   await page.click('#a-leiste [data-pftab="uebersicht"]');
   await page.waitForFunction(() => document.querySelectorAll('#pf2-kopf .pf2-tabelle tbody tr').length === 3);
@@ -413,7 +404,7 @@ test('Demo-Website beim kleinsten Fenster: jede Spalte der Positionstabelle ist 
 });
 
 test('Demo-Website: eine Anmeldung über den Kontoschalter zeichnet das Portfolio des Servers', async () => {
-  const page = await bereiteSeite({ speicher: { demo_konto: 'anmeldbar' } });
+  const page = await gebootet(u, { speicher: { demo_konto: 'anmeldbar' } });
   await page.click('#a-leiste [data-pftab="uebersicht"]');
   assert.match(await page.evaluate(() => document.getElementById('pf2-kopf').textContent), /Noch keine Transaktionen/);
   await eingeben(page, { 'a-konto-email': 'leser@beispiel.de', 'a-konto-passwort': 'egal' });

@@ -1,26 +1,15 @@
 // Research views Markt-Map, Sektoren and Thesen, the shared head row and the
 // catalogue "Mehr", drawn from the demo export or from small fixtures that
 // replace parts of it.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
-// Replaces fields of the export after the demo's daten.js has built it.
+// Boot options that replace fields of the export after the demo's daten.js has built it.
 function exportMit(felder) {
-  u.web.regeln.set('/daten/daten.js', {
-    umschreiben: (t) => t + `\n;Object.assign(window.DATEN, ${JSON.stringify(felder)});\n`,
-  });
-}
-
-async function gebootet(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
+  return { daten: `Object.assign(window.DATEN, ${JSON.stringify(felder)});` };
 }
 
 // Records every treemap call instead of only drawing it.
@@ -56,7 +45,7 @@ function kopf(page, wurzel) {
 }
 
 test('Markt-Map: Kopf, Kennzahl-Umschalter über Ansichten hinweg behalten, private Werte ausgelassen, Fußnote', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await treemapMitschreiben(page);
   await zeigen(page, 'marktmap');
   assert.deepEqual(await kopf(page, 'marktmap-wurzel'), {
@@ -89,7 +78,7 @@ test('Markt-Map: Kopf, Kennzahl-Umschalter über Ansichten hinweg behalten, priv
 });
 
 test('die Höhe der Markt-Map folgt dem Inhaltsbereich', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await treemapMitschreiben(page);
   await zeigen(page, 'marktmap');
   const faelle = [[1100, 760], [980, 760], [900, 680], [640, 420], [560, 420], [0, 480]];
@@ -105,7 +94,7 @@ test('die Höhe der Markt-Map folgt dem Inhaltsbereich', async () => {
 });
 
 test('Markt-Map: ein Klick auf eine Kachel öffnet das Wertpapier-Pop-up und tut ohne eines nichts', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await zeigen(page, 'marktmap');
   const klick = () => page.evaluate(() => document.querySelector('#marktmap-wurzel [data-ticker="SAP.DE"]')
     .dispatchEvent(new MouseEvent('click', { bubbles: true })));
@@ -120,7 +109,7 @@ test('Markt-Map: ein Klick auf eine Kachel öffnet das Wertpapier-Pop-up und tut
 });
 
 test('die Markt-Map wird nie gezeichnet, solange sie verborgen ist', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await treemapMitschreiben(page);
   await zeigen(page, 'thesen');
   await page.evaluate(() => APP.ansichten.marktmap());
@@ -129,7 +118,7 @@ test('die Markt-Map wird nie gezeichnet, solange sie verborgen ist', async () =>
 });
 
 test('ganz private Watchlist: die Markt-Map meldet eine leere Liste, Sektoren behalten ihre Karten ohne Zeilen', async () => {
-  const page = await gebootet({ speicher: { demo_daten: 'privat' } });
+  const page = await gebootet(u, { speicher: { demo_daten: 'privat' } });
   await treemapMitschreiben(page);
   await zeigen(page, 'marktmap');
   const map = await page.evaluate(() => [...document.getElementById('marktmap-wurzel').children].map((c) => [c.className, c.className === 'a-research-kopf' ? '' : c.textContent]));
@@ -155,8 +144,7 @@ test('Fußnote der Markt-Map: die ausgelassene erste Gruppe datiert sie trotzdem
     [[{ name: 'A', werte: [{ ticker: 'A1' }] }, { name: 'B', stand: '2026-03-04', werte: [{ ticker: 'B1' }] }],
       'Watchlist des Tagesexports, sektor-gruppiert.'],
   ]) {
-    exportMit({ watchlist: gruppen });
-    const page = await gebootet();
+    const page = await gebootet(u, exportMit({ watchlist: gruppen }));
     await zeigen(page, 'marktmap');
     assert.equal(await page.evaluate(() => document.querySelector('#marktmap-wurzel > .a-fussnote').textContent), fuss);
     await page.schliessen();
@@ -164,7 +152,7 @@ test('Fußnote der Markt-Map: die ausgelassene erste Gruppe datiert sie trotzdem
 });
 
 test('Sektoren: Reihenfolge nach Wochenänderung, fehlende zuletzt, die drei besten sichtbaren Werte, ETF-Zeile, Klicks', async () => {
-  exportMit({
+  const page = await gebootet(u, exportMit({
     watchlist: [
       { name: 'Eins', delta_1w_pct: 1, etf: 'E1', etf_name: 'Erster ETF', werte: [
         { ticker: 'A', name: 'Alpha', delta_1t_pct: 0.5 }, { ticker: 'B', delta_1t_pct: null },
@@ -176,8 +164,7 @@ test('Sektoren: Reihenfolge nach Wochenänderung, fehlende zuletzt, die drei bes
       { name: 'Fünf', delta_1w_pct: 1, etf: '', etf_name: 'ohne ETF' },
       { delta_1w_pct: -2 },
     ],
-  });
-  const page = await gebootet();
+  }));
   await zeigen(page, 'sektoren');
   assert.deepEqual(await kopf(page, 'sektoren-wurzel'), {
     hinweis: 'Sektor-Gruppen der Watchlist mit Wochenbewegung und Top-Werten.', segmente: [],
@@ -204,8 +191,7 @@ test('Sektoren: Reihenfolge nach Wochenänderung, fehlende zuletzt, die drei bes
 });
 
 test('Eingangsanimation nur beim ersten Aufbau von Sektoren, Thesen und Mehr; eine leere Watchlist hinterlässt ein leeres Raster', async () => {
-  exportMit({ watchlist: null });
-  const page = await gebootet();
+  const page = await gebootet(u, exportMit({ watchlist: null }));
   const stagger = await page.evaluate(() => ['sektoren', 'thesen', 'mehr'].map((v) => {
     const raster = { sektoren: '.a-sektoren-grid', thesen: '.a-thesen-grid', mehr: '.a-mehr-grid' }[v];
     APP.ansichtZeigen(v);
@@ -227,7 +213,7 @@ test('Thesen: Pill-Regel, Behauptung, Kennzahlzeile, Pro und Contra, Verlaufspun
     ueberwog: ['pro', 'Contra', 'neutral', 'PRO-leicht', 'con'][i % 5], datum: `2026-01-${String(i + 1).padStart(2, '0')}`,
     ...(i === 19 ? { status: 'Kippt' } : {}),
   }));
-  exportMit({
+  const page = await gebootet(u, exportMit({
     thesen: [
       these({ titel: 'Eins', claim: 'Die Nachfrage <b>bleibt</b>.', bewertung: { ueberwog: 'pro', status: null, pro: ['p1', 'p2', 'p3', 'p4', 'p5'], contra: [] },
         metrik_label: 'Vorsprung', metrik: { wert: 3.456, einheit: 'prozent_1w', stand: '2026-02-03' }, historie, horizont: '18 Monate', seit: 'März 2025' }),
@@ -238,8 +224,7 @@ test('Thesen: Pill-Regel, Behauptung, Kennzahlzeile, Pro und Contra, Verlaufspun
       these({ titel: 'Vier', bewertung: { ueberwog: 'Pro-leicht', status: 'Eher pro' }, metrik_label: 'Leer', metrik: { wert: null } }),
       these({ titel: 'Fünf', bewertung: {}, metrik: { wert: 1 } }),
     ],
-  });
-  const page = await gebootet();
+  }));
   await zeigen(page, 'thesen');
   assert.deepEqual(await kopf(page, 'thesen-wurzel'), {
     hinweis: 'Haus-Thesen mit Status, Metrik und Pro/Contra aus der Redaktion.', segmente: [],
@@ -324,9 +309,8 @@ const GLEICH_GELESEN = [
 
 for (const fall of GLEICH_GELESEN) {
   test(`ungewöhnliche Exportwerte wie überall gelesen: ${fall.name}`, async () => {
-    if (fall.export) exportMit(fall.export);
     for (const [pfad, regel] of Object.entries(fall.regeln || {})) u.web.regeln.set(pfad, regel);
-    const page = await gebootet();
+    const page = await gebootet(u, fall.export ? exportMit(fall.export) : {});
     await zeigen(page, fall.ansicht);
     await page.waitForFunction((a) => !document.querySelector(`#${a}-wurzel .a-skelett`), fall.ansicht);
     assert.deepEqual(await page.evaluate((wo) => [...document.querySelectorAll(wo)].map((e) => e.textContent), fall.wo), fall.texte);
@@ -336,8 +320,7 @@ for (const fall of GLEICH_GELESEN) {
 }
 
 test('Thesen: keine im Export ergibt den Hinweis und sonst nichts', async () => {
-  exportMit({ thesen: [] });
-  const page = await gebootet();
+  const page = await gebootet(u, exportMit({ thesen: [] }));
   await zeigen(page, 'thesen');
   assert.deepEqual(await page.evaluate(() => [...document.getElementById('thesen-wurzel').children].map((c) => c.className)), ['a-research-kopf', 'a-leer-hinweis']);
   assert.equal(await page.evaluate(() => document.querySelector('#thesen-wurzel .a-leer-hinweis').textContent), 'Keine Thesen (k. A.).');
@@ -345,7 +328,7 @@ test('Thesen: keine im Export ergibt den Hinweis und sonst nichts', async () => 
 });
 
 test('Mehr: zehn Kacheln in Katalogreihenfolge, jede öffnet ihre Seite im Seitenrahmen', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.click('#a-leiste [data-ansicht="mehr"]');
   assert.equal(await page.evaluate(() => document.querySelector('#mehr-wurzel > .a-research-hinweis').textContent),
     'Diese Dashboards öffnen als eingebettete Website-Ansicht — volle Funktion, gleiche Daten.');
@@ -371,7 +354,7 @@ test('Mehr: zehn Kacheln in Katalogreihenfolge, jede öffnet ihre Seite im Seite
 });
 
 test('der Kopfknopf „Im Web öffnen“ jeder Research-Ansicht öffnet ihre Seite mit Titel', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const faelle = [['marktmap', 'markt-map.html', 'Markt-Map'], ['sektoren', 'sektoren.html', 'Sektoren'], ['thesen', 'thesen.html', 'Thesen'],
     ['geopolitik', 'geopolitik.html', 'Geopolitik']];
   for (const [ansicht, seite, titel] of faelle) {

@@ -1,17 +1,13 @@
 // A window in the background: the host marks the document, and the endless animations wait while
 // every other animation runs as before. The boot's time stamps come in the order of its steps.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 test('endlose Animationen pausieren, solange das Dokument markiert ist, endliche nicht', async () => {
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   const zustand = () => page.evaluate(() => {
     const probe = (klasse, pseudo) => {
       const e = document.createElement('div');
@@ -47,8 +43,7 @@ test('endlose Animationen pausieren, solange das Dokument markiert ist, endliche
 });
 
 test('der Boot versieht seine Schritte der Reihe nach mit Zeitstempeln, die gezeichnete Ansicht zuletzt', async () => {
-  const page = await seiteLaden(u);
-  await bereit(page);
+  const page = await gebootet(u);
   const marken = await page.waitForFunction(() => {
     const m = performance.getEntriesByType('mark').filter((e) => e.name.startsWith('qv-'));
     return m.some((e) => e.name === 'qv-gezeichnet') ? m.map((e) => [e.name, e.startTime]) : null;

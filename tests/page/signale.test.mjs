@@ -1,14 +1,11 @@
 // Signal-Center: grouping after the category order, the severity filter kept
 // across views, the footnote counting all signals, the detail toggle and the
 // page frame that a signal's link opens.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, animationenFertig } from './hilfe.mjs';
+import { testumgebung, gebootet, animationenFertig } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 // Seven signals, two of them "hoch"; one without category, one without
 // severity, two of a category the app does not know and one of another.
@@ -22,13 +19,9 @@ const SIEBEN = [
   { kategorie: 'makro', schwere: 'info', link: 'signale.html' },
 ];
 
-async function gebootet(signale) {
-  if (signale) {
-    u.web.regeln.set('/daten/daten.js', { umschreiben: (t) => t + `\n;DATEN.signale = ${JSON.stringify(signale)};\n` });
-  }
-  const page = await seiteLaden(u);
-  await bereit(page);
-  return page;
+// Boots with these signals in place of the export's (with the export's when none are given).
+function mitSignalen(signale) {
+  return gebootet(u, { daten: signale && `DATEN.signale = ${JSON.stringify(signale)};` });
 }
 
 function bild(page) {
@@ -52,7 +45,7 @@ function filtern(page, label) {
 const FUSS = (n) => `${n} Signale gesamt · Zeile anklicken für Details · Quelle: Tagesexport der Redaktion. Keine Anlageberatung.`;
 
 test('Signal-Center: Gruppen in Kategoriereihenfolge, der Filter mit seiner Fußnote, über Ansichten hinweg behalten', async () => {
-  const page = await gebootet(SIEBEN);
+  const page = await mitSignalen(SIEBEN);
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   const kopf = await page.evaluate(() => {
     const k = document.querySelector('#signale-wurzel > .a-research-kopf');
@@ -84,13 +77,13 @@ test('Signal-Center: Gruppen in Kategoriereihenfolge, der Filter mit seiner Fuß
 });
 
 test('Signal-Center ohne Signale und der Demo-Export, dessen Signalen Kategorie und Schweregrad fehlen', async () => {
-  let page = await gebootet([]);
+  let page = await mitSignalen([]);
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   assert.deepEqual(await bild(page), { filter: ['*Alle', 'Hoch', 'Mittel', 'Info'], gruppen: [], hinweis: 'Keine Signale in dieser Auswahl.', fuss: null });
   await page.schliessen();
 
   u.zuruecksetzen();
-  page = await gebootet();
+  page = await mitSignalen();
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   const demo = await bild(page);
   assert.deepEqual(demo.gruppen.map((g) => g[0]), ['Markt & Makro · 3', 'Sektoren · 1', 'Thesen · 1', 'Termine · 1', 'Watchlist · 2', 'Hot Stocks · 1', 'makro · 1']);
@@ -100,7 +93,7 @@ test('Signal-Center ohne Signale und der Demo-Export, dessen Signalen Kategorie 
 });
 
 test('Signal-Center: Detailzeile, Umschalten per Klick, der Link öffnet nur den Seitenrahmen', async () => {
-  const page = await gebootet(SIEBEN);
+  const page = await mitSignalen(SIEBEN);
   await page.evaluate(() => APP.ansichtZeigen('signale'));
   const details = await page.evaluate(() => [...document.querySelectorAll('#signale-wurzel .a-sig')].map((s) => {
     const innen = s.querySelector('.a-sig-detail > div > .a-sig-detail-innen');
@@ -160,7 +153,7 @@ const GESCHLOSSEN = [
 ];
 
 test('Tastatur: in einem geschlossenen Detail oder Klappbereich ist nichts fokussierbar, geöffnet schon', async () => {
-  const page = await gebootet(SIEBEN);
+  const page = await mitSignalen(SIEBEN);
   for (const fall of GESCHLOSSEN) {
     await page.evaluate((a) => APP.ansichtZeigen(a), fall.ansicht);
     if (fall.bauen) await page.evaluate(fall.bauen);
@@ -186,7 +179,7 @@ test('Tastatur: in einem geschlossenen Detail oder Klappbereich ist nichts fokus
 });
 
 test('Signal-Center: Eingangsanimation nur beim ersten Aufbau, der das Raster erreicht', async () => {
-  const page = await gebootet([]);
+  const page = await mitSignalen([]);
   const r = await page.evaluate(() => {
     APP.ansichtZeigen('signale');
     DATEN.signale = [{ kategorie: 'markt', schwere: 'info', titel: 'S' }];
@@ -205,7 +198,7 @@ test('Hunderte Signale: gesehene Zeilen in voller Höhe, die aufgeklappte Liste 
     kategorie: 'markt', schwere: i % 3 === 0 ? 'hoch' : 'info', titel: `S${i}`,
     text: i % 7 === 0 ? 'Ein längerer Text, der in der schmalen Spalte über mehrere Zeilen umbricht. '.repeat(3) : 'kurz',
   }));
-  const page = await gebootet(viele);
+  const page = await mitSignalen(viele);
   // Room left of a dot for its 3 px halo before the nearest clip of an ancestor: overflow clips at the
   // padding box, paint containment (content-visibility) there too, widened by overflow-clip-margin.
   await page.evaluate(() => {

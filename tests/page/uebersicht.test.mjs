@@ -1,26 +1,15 @@
 // The overview dashboard: tile quotes, the market chart and its cache, the
 // traffic light, the portfolio card, signals, movers, results, dividends,
 // Fear & Greed, every empty state and the live refresh on a-takt.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit, text } from './hilfe.mjs';
+import { testumgebung, gebootet, bereit, text } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => {
-  u.zuruecksetzen();
-});
+const u = testumgebung();
 
 // Module number texts carry no-break spaces; the expectations are written with plain ones.
 function n(x) {
   return JSON.parse(JSON.stringify(x === undefined ? null : x).replace(/\u00a0/g, ' '));
-}
-
-async function gebootet(opt = {}) {
-  const page = await seiteLaden(u, opt);
-  await bereit(page);
-  return page;
 }
 
 // Live layer on ("live") or off, with the export of the demo website.
@@ -55,7 +44,7 @@ function kacheln(page) {
 }
 
 test('Kurs der Kachel: live vor Export, dann Indizes, Bitcoin, Rohstoffe, keiner', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const ue = window.__QV_TESTHILFEN__;
     window.DATEN = {
@@ -86,7 +75,7 @@ test('Kurs der Kachel: live vor Export, dann Indizes, Bitcoin, Rohstoffe, keiner
 });
 
 test('Kacheln ohne Live-Schicht: Export-Kurse, Indizes als Punkte, Bitcoin in der Anzeigewährung', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const eur = await kacheln(page);
   assert.deepEqual(eur.map((k) => [k.symbol, k.name, k.wert, k.spark, k.aktiv]), [
     ['^GSPC', 'S&P 500', '6.112', true, true],
@@ -120,7 +109,7 @@ test('Kacheln ohne Live-Schicht: Export-Kurse, Indizes als Punkte, Bitcoin in de
 });
 
 test('eine Kachel ohne jeden Kurs zeigt k. A. und die bloße k. A.-Pill', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     DATEN.indizes = [];
     APP.ansichtZeigen('uebersicht');
@@ -133,7 +122,7 @@ test('eine Kachel ohne jeden Kurs zeigt k. A. und die bloße k. A.-Pill', async 
 });
 
 test('Chart-Fußnoten: Verlauf eines Index, umgerechneter Bitcoin-Verlauf, Exportpfad, nichts', async () => {
-  const page = await gebootet(mitApi('live', { speicher: { qv_chart_symbol: 'BTC-USD' } }));
+  const page = await gebootet(u, mitApi('live', { speicher: { qv_chart_symbol: 'BTC-USD' } }));
   const btc = await chartFertig(page);
   assert.equal(btc.stand, `Stand ${await page.evaluate(() => DATEN.bitcoin.stand)} · Demo-Live-API · umgerechnet in €`);
   assert.ok(btc.svg && btc.bereiche);
@@ -149,7 +138,7 @@ test('Chart-Fußnoten: Verlauf eines Index, umgerechneter Bitcoin-Verlauf, Expor
   await page.schliessen();
 
   // No live layer: the export's 30-day path without range buttons, asked again next time.
-  const aus = await gebootet();
+  const aus = await gebootet(u);
   const pfad = await chartFertig(aus);
   assert.equal(pfad.stand, '30-Tage-Verlauf aus dem Tagesexport (Live-Chart derzeit nicht erreichbar) · Stand ' +
     await aus.evaluate(() => DATEN.indizes[0].stand));
@@ -165,7 +154,7 @@ test('Chart-Fußnoten: Verlauf eines Index, umgerechneter Bitcoin-Verlauf, Expor
 });
 
 test('ein Verlauf wird einmal je Symbol erfragt; nach einer null-Antwort wird erneut gefragt', async () => {
-  const page = await gebootet(mitApi('live'));
+  const page = await gebootet(u, mitApi('live'));
   await chartFertig(page);
   const r = await page.evaluate(async () => {
     const gefragt = [];
@@ -191,7 +180,7 @@ test('ein Verlauf wird einmal je Symbol erfragt; nach einer null-Antwort wird er
 });
 
 test('ein später Verlauf für ein früheres Symbol wird zwischengespeichert, aber nicht über das neue gezeichnet', async () => {
-  const page = await gebootet(mitApi('live'));
+  const page = await gebootet(u, mitApi('live'));
   await chartFertig(page);
   const r = await page.evaluate(async () => {
     const offen = {};
@@ -213,7 +202,7 @@ test('ein später Verlauf für ein früheres Symbol wird zwischengespeichert, ab
 });
 
 test('ein Verlauf, der eintrifft, während eine andere Ansicht gezeigt wird, wird zwischengespeichert, nicht gezeichnet; der Verzögerungsschalter hält ihn zurück', async () => {
-  const page = await gebootet(mitApi('live', { speicher: { demo_chart_ms: '4000' } }));
+  const page = await gebootet(u, mitApi('live', { speicher: { demo_chart_ms: '4000' } }));
   assert.ok(await page.evaluate(() => {
     const wartet = !!document.querySelector('#a-chart-ziel .a-skelett');
     APP.ansichtZeigen('thesen');
@@ -229,11 +218,11 @@ test('ein Verlauf, der eintrifft, während eine andere Ansicht gezeigt wird, wir
 
 test('Chart-Symbol: ein unbekannter gespeicherter Wert beginnt beim S&P 500; ein Klick wird für den nächsten Start gespeichert', async () => {
   for (const gespeichert of [undefined, 'AAPL', '^n225', '']) {
-    const page = await gebootet(gespeichert === undefined ? {} : { speicher: { qv_chart_symbol: gespeichert } });
+    const page = await gebootet(u, gespeichert === undefined ? {} : { speicher: { qv_chart_symbol: gespeichert } });
     assert.equal(await page.evaluate(() => window.__QV_TESTHILFEN__.chartSymbol), '^GSPC', String(gespeichert));
     await page.schliessen();
   }
-  const page = await gebootet();
+  const page = await gebootet(u);
   await page.click('#a-markt-kacheln [data-symbol="^N225"]', { force: true });
   assert.deepEqual(await page.evaluate(() => [localStorage.getItem('qv_chart_symbol'),
     [...document.querySelectorAll('#a-markt-kacheln .aktiv')].map((k) => k.dataset.symbol)]), ['^N225', ['^N225']]);
@@ -245,7 +234,7 @@ test('Chart-Symbol: ein unbekannter gespeicherter Wert beginnt beim S&P 500; ein
 });
 
 test('Marktampel: Zeigerpositionen, Töne und Punkte', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const ue = window.__QV_TESTHILFEN__;
     return {
@@ -262,7 +251,7 @@ test('Marktampel: Zeigerpositionen, Töne und Punkte', async () => {
 });
 
 test('Marktampel-Banner: Zeilen, Chips, Erklärungen und die Euphorie-Warnung', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const a = DATEN.ampel;
     a.farbe = 'rot';
@@ -336,7 +325,7 @@ async function portfolioKarte(page, bewertung) {
 }
 
 test('Portfolio-Karte: Summe, Tages- und Gesamtänderung, die drei größten Positionen, fehlende Kurse', async () => {
-  const page = await gebootet({ bewegung: 'reduce' });
+  const page = await gebootet(u, { bewegung: 'reduce' });
   const zeile = (ticker, name, wert, gewicht, delta) => ({ pos: { ticker }, info: { name, logo: null }, wert_eur: wert, gewicht_pct: gewicht, delta_1t_pct: delta });
   const voll = await portfolioKarte(page, {
     gesamt_eur: 11000, tages_delta_eur: 1000, investiert_eur: 8800,
@@ -372,7 +361,7 @@ test('Portfolio-Karte: Summe, Tages- und Gesamtänderung, die drei größten Pos
 });
 
 test('Portfolio-Karte: nur beim ersten Rendern hochgezählt', async () => {
-  const page = await gebootet({ speicher: { demo_konto: 'angemeldet' } });
+  const page = await gebootet(u, { speicher: { demo_konto: 'angemeldet' } });
   const erst = await page.evaluate(() => document.querySelector('.a-hero-wert').textContent);
   // The count runs on animation frames, which a busy machine delays: wait for its end, not a fixed time.
   await page.waitForFunction(() => document.querySelector('.a-hero-wert').textContent === H.preisText(PF.bewerten().gesamt_eur, 'EUR', 0));
@@ -386,7 +375,7 @@ test('Portfolio-Karte: nur beim ersten Rendern hochgezählt', async () => {
 });
 
 test('Signale: redaktionelle Reihenfolge, vier Zeilen, der Rest einklappbar', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const karte = (liste) => page.evaluate((l) => {
     DATEN.signale = l;
     APP.ansichtZeigen('uebersicht');
@@ -433,7 +422,7 @@ async function movers(page, deltas) {
 }
 
 test('Movers: beide Enden der sortierten Liste, null-Werte und private Werte ausgelassen', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   // T0..T5 with changes 6..1: the third and fourth strongest stand in both columns.
   const sechs = await movers(page, [6, 5, 4, 3, 2, 1, null]);
   assert.deepEqual(sechs, { erstes: [['T0', 'T1', 'T2', 'T3'], ['T5', 'T4', 'T3', 'T2']], zweites: null, klapp: null, leer: null });
@@ -450,7 +439,7 @@ test('Movers: beide Enden der sortierten Liste, null-Werte und private Werte aus
 });
 
 test('Movers öffnen das Wertpapier-Pop-up, wenn es existiert', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const zeile = () => [...document.querySelectorAll('.a-movers-grid .a-zeile')][0];
     const ohne = (() => { delete APP.wertModal; zeile().click(); return 'kein Fehler'; })();
@@ -465,7 +454,7 @@ test('Movers öffnen das Wertpapier-Pop-up, wenn es existiert', async () => {
 });
 
 test('anstehende Zahlen binnen sieben Tagen, Dividenden eigener Bestände zuerst', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const tag = (v) => { const d = new Date(APP.heuteIso() + 'T00:00:00Z'); d.setUTCDate(d.getUTCDate() + v); return d.toISOString().slice(0, 10); };
     DATEN.watchlist = [{ werte: [
@@ -498,7 +487,7 @@ test('anstehende Zahlen binnen sieben Tagen, Dividenden eigener Bestände zuerst
 });
 
 test('Fear & Greed: Wert aus dem Export, der Live-Wert einmal abgerufen, k. A. ohne beide', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const fg = () => page.evaluate(() => {
     const z = document.getElementById('a-fg-ziel');
     return { text: z.textContent, marke: z.querySelector('.a-fg-marke')?.style.left ?? null };
@@ -519,7 +508,7 @@ test('Fear & Greed: Wert aus dem Export, der Live-Wert einmal abgerufen, k. A. o
   assert.deepEqual(ohne, ['k. A.', '0Stand k. A.', 'k. A.']);
   await page.schliessen();
 
-  const live = await gebootet(mitApi('live'));
+  const live = await gebootet(u, mitApi('live'));
   await live.waitForFunction(() => document.getElementById('a-fg-ziel').textContent.startsWith('64'));
   const r = await live.evaluate(async () => {
     let gefragt = 0;
@@ -535,7 +524,7 @@ test('Fear & Greed: Wert aus dem Export, der Live-Wert einmal abgerufen, k. A. o
 
 test('Fear & Greed: eine Live-Antwort ohne Wert ist kein Messwert und wird erneut erfragt', async () => {
   // The empty live layer answers null at boot, so nothing is cached before the test's answers.
-  const page = await gebootet(mitApi('leer'));
+  const page = await gebootet(u, mitApi('leer'));
   const r = await page.evaluate(async () => {
     const antworten = [null, { wert: null, label: 'leer' }, { wert: 30, label: 'Angst', stand: 's' }, { wert: 90 }];
     let gefragt = 0;
@@ -555,7 +544,7 @@ test('Fear & Greed: eine Live-Antwort ohne Wert ist kein Messwert und wird erneu
 });
 
 test('Briefings: das neueste jeder Art oder die leere Karte', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     const rechts = () => document.querySelectorAll('#uebersicht-wurzel > .a-zwei-spalten')[0].lastElementChild;
     const lesen = (eintraege) => {
@@ -586,7 +575,7 @@ test('Briefings: das neueste jeder Art oder die leere Karte', async () => {
 });
 
 test('jede Karte hat ihren Leerzustand; die Fußnote nennt Kursdatum und Quelle', async () => {
-  const page = await gebootet({ vorher: (p) => p.addInitScript(() => { window.__DEMO_API = 'leer'; }) });
+  const page = await gebootet(u, { vorher: (p) => p.addInitScript(() => { window.__DEMO_API = 'leer'; }) });
   const r = await page.evaluate(async () => {
     window.DATEN = {};
     window.DIVIDENDEN = {};
@@ -615,7 +604,7 @@ test('jede Karte hat ihren Leerzustand; die Fußnote nennt Kursdatum und Quelle'
 });
 
 test('ein fehlschlagendes Modul lässt die anderen Karten stehen', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   const r = await page.evaluate(() => {
     PF.laden = () => { throw new Error('kaputt'); };
     APP.ansichtZeigen('uebersicht');
@@ -648,7 +637,7 @@ async function takt(page, antwort) {
 }
 
 test('Live-Aktualisierung: geänderte Werte blinken nach der Tagesänderung, unveränderte nicht, der Kopf folgt', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await liveSteuern(page);
   const a = await takt(page, { '^GSPC': { kurs: 6112.4, delta_1t_pct: 0.4 }, '^IXIC': { kurs: 20500, delta_1t_pct: -1 },
     '^GDAXI': { kurs: 21000, delta_1t_pct: 0 }, 'BTC-USD': { kurs: null, delta_1t_pct: 5 } });
@@ -674,7 +663,7 @@ test('Live-Aktualisierung: geänderte Werte blinken nach der Tagesänderung, unv
 });
 
 test('Live-Aktualisierung: ein leerer Wertplatz blinkt nicht; eine verborgene Übersicht bleibt unberührt', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await liveSteuern(page);
   await page.evaluate(() => { document.querySelector('#a-markt-kacheln [data-symbol="^N225"] .a-kachel-wert').textContent = ''; });
   const a = await takt(page, { '^N225': { kurs: 40000, delta_1t_pct: -2 } });
@@ -693,7 +682,7 @@ test('Live-Aktualisierung: ein leerer Wertplatz blinkt nicht; eine verborgene Ü
 });
 
 test('mit der Demo-Live-Schicht bewegt jeder Takt die Kurse', async () => {
-  const page = await gebootet(mitApi('live'));
+  const page = await gebootet(u, mitApi('live'));
   await page.waitForFunction(() => document.querySelector('#a-markt-kacheln .a-kachel-wert').textContent !== '6.112');
   const vorher = (await kacheln(page)).map((k) => k.wert);
   const nachher = await takt(page, undefined).then(() => kacheln(page));
@@ -702,7 +691,7 @@ test('mit der Demo-Live-Schicht bewegt jeder Takt die Kurse', async () => {
 });
 
 test('Live-Aktualisierung: eine zweite Änderung startet das laufende Aufblinken neu', async () => {
-  const page = await gebootet();
+  const page = await gebootet(u);
   await liveSteuern(page);
   const r = await page.evaluate(async () => {
     const slot = document.querySelector('#a-markt-kacheln [data-symbol="^GDAXI"] .a-kachel-wert');

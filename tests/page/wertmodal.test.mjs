@@ -1,14 +1,11 @@
 // The security pop-up: its head, price, pill and footer from the price index and the
 // watchlist, the chart from the live layer or the 30-day fallback, late chart answers,
 // and the way into the portfolio through the dashboard's new-transaction buttons.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { umgebungStarten, seiteLaden, bereit } from './hilfe.mjs';
+import { testumgebung, gebootet } from './hilfe.mjs';
 
-let u;
-before(async () => { u = await umgebungStarten(); });
-after(async () => { await u.schliessen(); });
-beforeEach(() => u.zuruecksetzen());
+const u = testumgebung();
 
 // Records every line chart the pop-up asks for, keeping the real drawing.
 function chartsMitschreiben(page) {
@@ -48,8 +45,7 @@ function popupLesen(page) {
 }
 
 async function bereiteSeite(speicher = {}) {
-  const page = await seiteLaden(u, { speicher });
-  await bereit(page);
+  const page = await gebootet(u, { speicher });
   await chartsMitschreiben(page);
   return page;
 }
