@@ -15,19 +15,17 @@ async function umgebungStarten({ webRegeln = {} } = {}) {
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
   const ui = await starteServer(UI);
   const web = await starteServer(WEBSITE, { cors: true });
-  const zuruecksetzen = () => {
-    ui.regeln.clear();
-    web.regeln.clear();
-    for (const [pfad, regel] of Object.entries(webRegeln)) web.regeln.set(pfad, regel);
-    ui.log.length = 0;
-    web.log.length = 0;
-  };
-  zuruecksetzen();
   return {
     browser,
     ui,
     web,
-    zuruecksetzen,
+    zuruecksetzen() {
+      ui.regeln.clear();
+      web.regeln.clear();
+      for (const [pfad, regel] of Object.entries(webRegeln)) web.regeln.set(pfad, regel);
+      ui.log.length = 0;
+      web.log.length = 0;
+    },
     async schliessen() {
       await browser.close();
       await ui.close();
