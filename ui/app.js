@@ -117,6 +117,7 @@
     speicherSchreiben: speicherSchreiben,
     // display helpers
     el: el,
+    knoten: knoten,
     heuteIso: heuteIso,
     logoElement: logoElement,
     pill: pill,
@@ -142,6 +143,15 @@
   const bewegungReduziert = window.matchMedia
     ? window.matchMedia('(prefers-reduced-motion: reduce)') : { matches: false };
 
+  // The page's one DOM builder. A value only ever becomes the element's text, never markup;
+  // null and undefined leave it empty.
+  function knoten(tag, klasse, text) {
+    const k = document.createElement(tag);
+    if (klasse) k.className = klasse;
+    if (text !== undefined && text !== null) k.textContent = String(text);
+    return k;
+  }
+
   function heuteIso() {
     return new Date().toISOString().slice(0, 10);
   }
@@ -152,16 +162,12 @@
   }
 
   function logoElement(ticker, klein, logoPfad) {
-    const bild = document.createElement('img');
-    bild.className = klein ? 'a-logo klein' : 'a-logo';
+    const bild = knoten('img', klein ? 'a-logo klein' : 'a-logo');
     bild.alt = '';
     bild.loading = 'lazy';
     bild.addEventListener('error', function () {
       if (!bild.isConnected) return;
-      const ersatz = document.createElement('span');
-      ersatz.className = klein ? 'a-logo-ersatz klein' : 'a-logo-ersatz';
-      ersatz.textContent = logoKuerzel(ticker);
-      bild.replaceWith(ersatz);
+      bild.replaceWith(knoten('span', klein ? 'a-logo-ersatz klein' : 'a-logo-ersatz', logoKuerzel(ticker)));
     });
     bild.src = logoPfad
       ? basis + '/' + String(logoPfad).replace(/^\/+/, '')
@@ -170,20 +176,18 @@
   }
 
   function pill(pct, anhang) {
-    const pill = document.createElement('span');
+    let klasse;
     let text;
     if (typeof pct !== 'number' || Number.isNaN(pct)) {
-      pill.className = 'a-pill neutral';
+      klasse = 'a-pill neutral';
       text = 'k. A.';
     } else {
       const H = window.H;
-      const klasse = H && typeof H.deltaKlasse === 'function' ? H.deltaKlasse(pct) : (pct >= 0 ? 'pos' : 'neg');
-      pill.className = 'a-pill ' + klasse;
+      klasse = 'a-pill ' + (H && typeof H.deltaKlasse === 'function' ? H.deltaKlasse(pct) : (pct >= 0 ? 'pos' : 'neg'));
       text = H && typeof H.fmtDelta === 'function' ? String(H.fmtDelta(pct)) : pct.toFixed(1) + ' %';
     }
     if (anhang != null && anhang !== '') text += ' · ' + anhang;
-    pill.textContent = text;
-    return pill;
+    return knoten('span', klasse, text);
   }
 
   function zaehleHoch(ziel, wert, format) {
@@ -377,13 +381,6 @@
   // A status answer is a few bytes; anything this large is not one.
   const PROBE_MAX_BYTES = 1024 * 1024;
 
-  function knoten(tag, klasse, text) {
-    const k = document.createElement(tag);
-    if (klasse) k.className = klasse;
-    if (text !== undefined) k.textContent = text;
-    return k;
-  }
-
   function hostAufruf(befehl, argumente) {
     // A bridge that throws instead of rejecting must not break the drawing.
     return new Promise(function (ok) { ok(host.invoke(befehl, argumente)); });
@@ -435,7 +432,7 @@
   }
 
   function textFeld(id, name, typ) {
-    const feld = document.createElement('input');
+    const feld = knoten('input');
     feld.type = typ || 'text';
     feld.id = id;
     feld.setAttribute('aria-label', name);
@@ -446,7 +443,7 @@
 
   function schalter(id, name) {
     const label = knoten('label', 'a-schalter');
-    const kasten = document.createElement('input');
+    const kasten = knoten('input');
     kasten.type = 'checkbox';
     kasten.id = id;
     kasten.setAttribute('aria-label', name);
@@ -1025,25 +1022,15 @@
   }
 
   function paletteGruppe(liste, text) {
-    const kopf = document.createElement('div');
-    kopf.className = 'a-palette-gruppe';
-    kopf.textContent = text;
-    liste.appendChild(kopf);
+    liste.appendChild(knoten('div', 'a-palette-gruppe', text));
   }
 
   function paletteZeile(liste, i, vorne, name, meta) {
-    const zeile = document.createElement('button');
+    const zeile = knoten('button', 'a-palette-zeile');
     zeile.type = 'button';
-    zeile.className = 'a-palette-zeile';
     zeile.setAttribute('data-i', String(i));
     zeile.appendChild(vorne);
-    const n = document.createElement('span');
-    n.className = 'a-palette-name';
-    n.textContent = name;
-    const m = document.createElement('span');
-    m.className = 'a-palette-meta';
-    m.textContent = meta;
-    zeile.append(n, m);
+    zeile.append(knoten('span', 'a-palette-name', name), knoten('span', 'a-palette-meta', meta));
     liste.appendChild(zeile);
   }
 
@@ -1079,8 +1066,7 @@
     if (ansichten.length > 0) {
       paletteGruppe(liste, 'Ansichten');
       ansichten.forEach(function (z) {
-        const pfeil = document.createElement('span');
-        pfeil.className = 'a-palette-pfeil';
+        const pfeil = knoten('span', 'a-palette-pfeil');
         pfeil.innerHTML = PFEIL_SVG;
         paletteZeile(liste, paletteTreffer.length, pfeil, z.name, 'Ansicht');
         paletteTreffer.push({ ziel: z });
@@ -1089,18 +1075,14 @@
     if (werte.length > 0) {
       paletteGruppe(liste, 'Wertpapiere');
       werte.forEach(function (w) {
-        const slot = document.createElement('span');
-        slot.className = 'a-palette-logo-slot';
+        const slot = knoten('span', 'a-palette-logo-slot');
         slot.appendChild(APP.logoElement(w.ticker, true, w.logo));
         paletteZeile(liste, paletteTreffer.length, slot, w.name, w.ticker);
         paletteTreffer.push({ wert: w });
       });
     }
     if (paletteTreffer.length === 0) {
-      const hinweis = document.createElement('div');
-      hinweis.className = 'a-leer-hinweis';
-      hinweis.textContent = 'Keine Treffer.';
-      liste.appendChild(hinweis);
+      liste.appendChild(knoten('div', 'a-leer-hinweis', 'Keine Treffer.'));
     }
     paletteAktiv = paletteTreffer.length > 0 ? 0 : -1;
     zeilenMarkieren();
@@ -1257,13 +1239,13 @@
   }
 
   function skriptLaden(pfad) {
-    const skript = document.createElement('script');
+    const skript = knoten('script');
     skript.src = basis + '/' + pfad;
     return dateiLaden(skript);
   }
 
   function stilLaden(pfad) {
-    const link = document.createElement('link');
+    const link = knoten('link');
     link.rel = 'stylesheet';
     link.href = basis + '/' + pfad;
     return dateiLaden(link);
@@ -1373,7 +1355,7 @@
       stempel('stil');
       // From here on relative addresses in module output resolve against the base.
       if (!document.querySelector('base')) {
-        const b = document.createElement('base');
+        const b = knoten('base');
         b.href = basis + '/';
         document.head.appendChild(b);
       }
