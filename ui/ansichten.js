@@ -788,8 +788,7 @@
   }
 
   function zumPortfolio() {
-    APP.zustand.navAktiv = 'portfolio';
-    APP.ansichtZeigen('portfolio');
+    APP.ansichtWaehlen('portfolio', true);
   }
 
   function nachWertEur(a, b) {
@@ -2371,9 +2370,7 @@
   function imPortfolioErfassen(ticker) {
     const h = H();
     if (h && typeof h.modalZu === 'function') h.modalZu();
-    APP.zustand.navAktiv = 'portfolio';
-    APP.zustand.pfTabWunsch = 'uebersicht';
-    APP.ansichtZeigen('portfolio');
+    APP.ansichtWaehlen('portfolio', true, 'uebersicht');
     setTimeout(function () {
       let neuKnopf = null;
       for (let i = 0; i < NEU_KNOEPFE.length && !neuKnopf; i += 1) neuKnopf = el(NEU_KNOEPFE[i]);

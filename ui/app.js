@@ -132,6 +132,7 @@
     feedLaden: feedLaden,
     // navigation services
     ansichtZeigen: ansichtZeigen,
+    ansichtWaehlen: ansichtWaehlen,
     neuRendern: neuRendern,
     briefingLesen: briefingLesen,
     seiteOeffnen: seiteOeffnen,
@@ -334,24 +335,32 @@
 
   // ---------- Views and navigation ----------
 
-  const ANSICHTEN = ['laden', 'uebersicht', 'briefing', 'ausgaben', 'portfolio', 'marktmap', 'sektoren',
-    'signale', 'thesen', 'geopolitik', 'bitcoin', 'mehr', 'einstellungen', 'lesen', 'seite', 'fehler'];
-
-  const TITEL = {
-    briefing: 'Mein Briefing',
-    ausgaben: 'Ausgaben',
-    portfolio: 'Portfolio',
-    marktmap: 'Markt-Map',
-    sektoren: 'Sektoren',
-    signale: 'Signal-Center',
-    thesen: 'Thesen',
-    geopolitik: 'Geopolitik',
-    bitcoin: 'Bitcoin',
-    mehr: 'Mehr',
-    einstellungen: 'Einstellungen',
-    fehler: 'Verbindung',
-    laden: 'Quorvalent',
+  // Every view of the page, the registry the view switch reads. Each has its section
+  // "ansicht-<name>" and a head title. `vorBoot` marks the views that need no module and
+  // may therefore be shown before the boot has completed. `zeichnen` is the drawing of a view
+  // the shell owns; every other view is drawn by its renderer in APP.ansichten (ansichten.js).
+  const ANSICHTEN = {
+    laden: { titel: 'Quorvalent', vorBoot: true },
+    uebersicht: { titel: function () { return begruessung(new Date().getHours()); } },
+    briefing: { titel: 'Mein Briefing' },
+    ausgaben: { titel: 'Ausgaben' },
+    portfolio: { titel: 'Portfolio' },
+    marktmap: { titel: 'Markt-Map' },
+    sektoren: { titel: 'Sektoren' },
+    signale: { titel: 'Signal-Center' },
+    thesen: { titel: 'Thesen' },
+    geopolitik: { titel: 'Geopolitik' },
+    bitcoin: { titel: 'Bitcoin' },
+    mehr: { titel: 'Mehr' },
+    einstellungen: { titel: 'Einstellungen', vorBoot: true, zeichnen: einstellungenRendern },
+    lesen: { titel: '' },
+    seite: { titel: '' },
+    fehler: { titel: 'Verbindung', vorBoot: true },
   };
+
+  function ansichtEintrag(name) {
+    return eigen(ANSICHTEN, name) ? ANSICHTEN[name] : null;
+  }
 
   const EDITIONEN = { daily: 'Daily', weekly: 'Weekly', hotstocks: 'Hot Stocks' };
 
@@ -361,12 +370,14 @@
   }
 
   function kopfTitel(name) {
-    if (name === 'uebersicht') return begruessung(new Date().getHours());
-    return eigen(TITEL, name) ? TITEL[name] : '';
+    const eintrag = ansichtEintrag(name);
+    if (!eintrag) return '';
+    return typeof eintrag.titel === 'function' ? eintrag.titel() : eintrag.titel;
   }
 
   function renderer(name) {
-    const fn = eigen(APP.ansichten, name) ? APP.ansichten[name] : null;
+    const eintrag = ansichtEintrag(name);
+    const fn = eintrag && eintrag.zeichnen ? eintrag.zeichnen : eigen(APP.ansichten, name) ? APP.ansichten[name] : null;
     return typeof fn === 'function' ? fn : null;
   }
 
@@ -732,32 +743,44 @@
     });
   }
 
-  function ansichtZeigen(name) {
-    if (!APP.bereit && name !== 'fehler' && name !== 'laden' && name !== 'einstellungen') return;
+  // The one place where the shown section changes. The error screen comes here directly: it
+  // keeps the head title and the sidebar's marks of the page behind it.
+  function sektionWechseln(name) {
     zustand.ansicht = name;
-    ANSICHTEN.forEach(function (v) {
+    Object.keys(ANSICHTEN).forEach(function (v) {
       const s = el('ansicht-' + v);
       if (s) s.classList.remove('aktiv');
     });
     const sektion = el('ansicht-' + name);
     if (sektion) sektion.classList.add('aktiv');
+  }
+
+  // Every view change goes through here: the sidebar, the palette, buttons in the views, the
+  // frames, the tray hook, the boot and the error screen's way to the settings.
+  function ansichtZeigen(name) {
+    const eintrag = ansichtEintrag(name);
+    if (!APP.bereit && !(eintrag && eintrag.vorBoot)) return;
+    sektionWechseln(name);
     const titel = el('a-kopf-titel');
     if (titel) titel.textContent = kopfTitel(name);
     leisteMarkieren(name);
-    if (name === 'einstellungen') {
-      einstellungenRendern();
-      return;
-    }
     const fn = renderer(name);
     if (fn) fn();
   }
 
+  // A view chosen by the person. With `leisteFolgt` the sidebar's mark moves to it (a choice in
+  // the sidebar or the palette, a way into the portfolio from a view); a button inside a view
+  // leaves the mark where it was. The portfolio opens on the tab asked for; without one it keeps
+  // the wish it had, and any other view forgets it.
+  function ansichtWaehlen(name, leisteFolgt, tab) {
+    if (leisteFolgt) zustand.navAktiv = name;
+    if (tab !== undefined && tab !== null) zustand.pfTabWunsch = tab;
+    else if (name !== 'portfolio') zustand.pfTabWunsch = null;
+    ansichtZeigen(name);
+  }
+
   function neuRendern(grund) {
     if (!APP.bereit) return;
-    if (zustand.ansicht === 'einstellungen') {
-      einstellungenRendern();
-      return;
-    }
     const fn = renderer(zustand.ansicht);
     if (fn) fn(grund);
   }
@@ -1169,9 +1192,7 @@
     paletteSchliessen();
     try {
       if (treffer.ziel) {
-        zustand.navAktiv = treffer.ziel.ansicht;
-        zustand.pfTabWunsch = treffer.ziel.tab;
-        ansichtZeigen(treffer.ziel.ansicht);
+        ansichtWaehlen(treffer.ziel.ansicht, true, treffer.ziel.tab);
       } else if (typeof APP.wertModal === 'function') {
         APP.wertModal(treffer.wert.ticker);
       }
@@ -1327,12 +1348,7 @@
     }
     const detail = el('a-fehler-detail');
     if (detail) detail.textContent = 'Details: ' + fehlerMeldung(fehler);
-    ANSICHTEN.forEach(function (v) {
-      const s = el('ansicht-' + v);
-      if (s) s.classList.remove('aktiv');
-    });
-    el('ansicht-fehler').classList.add('aktiv');
-    zustand.ansicht = 'fehler';
+    sektionWechseln('fehler');
     bootLaeuft = false;
   }
 
@@ -1428,11 +1444,8 @@
 
     const knopf = ziel.closest('[data-ansicht]');
     if (knopf) {
-      const ansicht = knopf.getAttribute('data-ansicht');
-      if (knopf.closest('#a-leiste')) zustand.navAktiv = ansicht;
-      if (knopf.hasAttribute('data-pftab')) zustand.pfTabWunsch = knopf.getAttribute('data-pftab');
-      else if (ansicht !== 'portfolio') zustand.pfTabWunsch = null;
-      ansichtZeigen(ansicht);
+      ansichtWaehlen(knopf.getAttribute('data-ansicht'), knopf.closest('#a-leiste') !== null,
+        knopf.getAttribute('data-pftab'));
       return;
     }
 
