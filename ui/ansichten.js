@@ -1,6 +1,35 @@
 /* Quorvalent views: every view is a render function registered in
  * APP.ansichten; it rebuilds its root completely from the website modules.
- * The helpers below are shared by the views and keep no state. */
+ * The helpers below are shared by the views and keep no state.
+ *
+ * Index of the views: registry name, the function that draws it, and its section below.
+ *   APP.ansichten.ausgaben     ausgabenZeichnen         Briefing card and the view ausgaben
+ *   APP.ansichten.uebersicht   the registered function  Overview
+ *   APP.ansichten.briefing     briefingZeichnen         Personal briefing
+ *   APP.ansichten.marktmap     the registered function  Research views and catalogue: Markt-Map
+ *   APP.ansichten.sektoren     the registered function  Research views and catalogue: Sektoren
+ *   APP.ansichten.thesen       the registered function  Research views and catalogue: Thesen
+ *   APP.ansichten.geopolitik   the registered function  Research views and catalogue: Geopolitik
+ *   APP.ansichten.mehr         the registered function  Research views and catalogue: Mehr
+ *   APP.ansichten.signale      the registered function  Research views and catalogue: Signal-Center
+ *   APP.ansichten.bitcoin      the registered function  Research views and catalogue: Bitcoin
+ *   APP.ansichten.portfolio    the registered function  Portfolio view and account card
+ *   APP.wertModal (a pop-up over any view)              Security pop-up
+ * The shell (app.js) draws the view einstellungen itself (its section "Settings page and
+ * diagnostics") and fills the fixed markup of laden, fehler, lesen and seite.
+ *
+ * Sections, in order. Wherever a section has styles, app.css heads them with the same name.
+ *   Access to the page and the modules
+ *   Data helpers
+ *   Shared components
+ *   Shared view state: chart and Fear & Greed caches, signals
+ *   Briefing card and the view ausgaben
+ *   Overview
+ *   Personal briefing
+ *   Research views and catalogue (Markt-Map, Sektoren, Thesen, Geopolitik, Mehr, Signal-Center, Bitcoin)
+ *   Portfolio view and account card
+ *   Security pop-up
+ */
 (function () {
   'use strict';
 
@@ -145,7 +174,7 @@
     return map;
   }
 
-  // ---------- Builders ----------
+  // ---------- Shared components ----------
 
   // The action markup is always the views' own fixed markup, never module data.
   function karte(titel, aktionHTML) {
