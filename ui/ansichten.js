@@ -1,6 +1,35 @@
 /* Quorvalent views: every view is a render function registered in
  * APP.ansichten; it rebuilds its root completely from the website modules.
- * The helpers below are shared by the views and keep no state. */
+ * The helpers below are shared by the views and keep no state.
+ *
+ * Index of the views: registry name, the function that draws it, and its section below.
+ *   APP.ansichten.ausgaben     ausgabenZeichnen         Briefing card and the view ausgaben
+ *   APP.ansichten.uebersicht   the registered function  Overview
+ *   APP.ansichten.briefing     briefingZeichnen         Personal briefing
+ *   APP.ansichten.marktmap     the registered function  Research views and catalogue: Markt-Map
+ *   APP.ansichten.sektoren     the registered function  Research views and catalogue: Sektoren
+ *   APP.ansichten.thesen       the registered function  Research views and catalogue: Thesen
+ *   APP.ansichten.geopolitik   the registered function  Research views and catalogue: Geopolitik
+ *   APP.ansichten.mehr         the registered function  Research views and catalogue: Mehr
+ *   APP.ansichten.signale      the registered function  Research views and catalogue: Signal-Center
+ *   APP.ansichten.bitcoin      the registered function  Research views and catalogue: Bitcoin
+ *   APP.ansichten.portfolio    the registered function  Portfolio view and account card
+ *   APP.wertModal (a pop-up over any view)              Security pop-up
+ * The shell (app.js) draws the view einstellungen itself (its section "Settings page and
+ * diagnostics") and fills the fixed markup of laden, fehler, lesen and seite.
+ *
+ * Sections, in order. Wherever a section has styles, app.css heads them with the same name.
+ *   Access to the page and the modules
+ *   Data helpers
+ *   Shared components
+ *   Shared view state: chart and Fear & Greed caches, signals
+ *   Briefing card and the view ausgaben
+ *   Overview
+ *   Personal briefing
+ *   Research views and catalogue (Markt-Map, Sektoren, Thesen, Geopolitik, Mehr, Signal-Center, Bitcoin)
+ *   Portfolio view and account card
+ *   Security pop-up
+ */
 (function () {
   'use strict';
 
@@ -10,6 +39,7 @@
   // ---------- Access to the page and the modules ----------
 
   const el = APP.el;
+  const knoten = APP.knoten;
 
   // Page tests reach this script's private helpers through one hook instead of copying or
   // rewriting the script: a test sets window.__QV_TESTHILFEN__ to an empty object before the
@@ -144,22 +174,15 @@
     return map;
   }
 
-  // ---------- Builders ----------
-
-  function neu(tag, klasse, text) {
-    const element = document.createElement(tag);
-    if (klasse) element.className = klasse;
-    if (text !== undefined && text !== null) element.textContent = String(text);
-    return element;
-  }
+  // ---------- Shared components ----------
 
   // The action markup is always the views' own fixed markup, never module data.
   function karte(titel, aktionHTML) {
-    const k = neu('div', 'a-karte');
+    const k = knoten('div', 'a-karte');
     if (titel) {
-      const zeile = neu('div', 'a-karte-titel', titel);
+      const zeile = knoten('div', 'a-karte-titel', titel);
       if (aktionHTML) {
-        const aktion = neu('span', 'a-titel-aktion');
+        const aktion = knoten('span', 'a-titel-aktion');
         aktion.innerHTML = aktionHTML;
         zeile.appendChild(aktion);
       }
@@ -170,14 +193,14 @@
 
   // wertHTML comes only from H.preisHTML, H.fmtZahl, H.fmtDelta or CHARTS.spark.
   function kachel(name, wertHTML, pill, sub) {
-    const k = neu('div', 'a-kachel');
-    k.appendChild(neu('div', 'a-kachel-name', name));
-    const wert = neu('div', 'a-kachel-wert');
+    const k = knoten('div', 'a-kachel');
+    k.appendChild(knoten('div', 'a-kachel-name', name));
+    const wert = knoten('div', 'a-kachel-wert');
     wert.innerHTML = leer(wertHTML) ? '' : String(wertHTML);
     k.appendChild(wert);
-    if (!leer(sub)) k.appendChild(neu('div', 'a-kachel-sub', sub));
+    if (!leer(sub)) k.appendChild(knoten('div', 'a-kachel-sub', sub));
     if (pill) {
-      const halter = neu('div');
+      const halter = knoten('div');
       halter.style.marginTop = '4px';
       halter.appendChild(pill);
       k.appendChild(halter);
@@ -186,14 +209,14 @@
   }
 
   function zeile(logoTicker, logoPfad, name, sub, rechts) {
-    const z = neu('div', 'a-zeile');
+    const z = knoten('div', 'a-zeile');
     z.appendChild(APP.logoElement(logoTicker, true, logoPfad));
-    const haupt = neu('div', 'a-zeile-haupt');
-    haupt.appendChild(neu('div', 'a-zeile-name', name));
-    haupt.appendChild(neu('div', 'a-zeile-sub', leer(sub) ? '' : sub));
+    const haupt = knoten('div', 'a-zeile-haupt');
+    haupt.appendChild(knoten('div', 'a-zeile-name', name));
+    haupt.appendChild(knoten('div', 'a-zeile-sub', leer(sub) ? '' : sub));
     z.appendChild(haupt);
     if (rechts) {
-      const r = neu('div', 'a-zeile-rechts');
+      const r = knoten('div', 'a-zeile-rechts');
       r.append(rechts);
       z.appendChild(r);
     }
@@ -201,24 +224,24 @@
   }
 
   function leerHinweis(text) {
-    return neu('div', 'a-leer-hinweis', text);
+    return knoten('div', 'a-leer-hinweis', text);
   }
 
   function knopf(text, klassen, handler) {
-    const b = neu('button', klassen ? 'a-knopf ' + klassen : 'a-knopf', text);
+    const b = knoten('button', klassen ? 'a-knopf ' + klassen : 'a-knopf', text);
     b.type = 'button';
     if (handler) b.addEventListener('click', handler);
     return b;
   }
 
   function klappbar(ziel, zuText, aufText, inhalt) {
-    const bereich = neu('div', 'a-klapp');
-    const schalter = neu('button', 'a-klapp-knopf');
+    const bereich = knoten('div', 'a-klapp');
+    const schalter = knoten('button', 'a-klapp-knopf');
     schalter.type = 'button';
-    const beschriftung = neu('span', null, zuText);
-    schalter.append(neu('span', 'a-klapp-pfeil', '▸'), beschriftung);
-    const huelle = neu('div', 'a-klapp-inhalt');
-    const innen = neu('div');
+    const beschriftung = knoten('span', null, zuText);
+    schalter.append(knoten('span', 'a-klapp-pfeil', '▸'), beschriftung);
+    const huelle = knoten('div', 'a-klapp-inhalt');
+    const innen = knoten('div');
     if (inhalt) innen.appendChild(inhalt);
     huelle.appendChild(innen);
     bereich.append(schalter, huelle);
@@ -261,8 +284,8 @@
 
   // The red-to-green bar with its marker at the value, held inside the bar.
   function fgSkala(wert) {
-    const balken = neu('div', 'a-fg-balken');
-    const marke = neu('span', 'a-fg-marke');
+    const balken = knoten('div', 'a-fg-balken');
+    const marke = knoten('span', 'a-fg-marke');
     const zahl = typeof wert === 'number' ? wert : Number(wert);
     const p = Number.isFinite(zahl) ? Math.min(100, Math.max(0, zahl)) : 0;
     marke.style.left = p + '%';
@@ -295,11 +318,11 @@
 
   function signalZeile(signal) {
     const s = signal || {};
-    const z = neu('div', 'a-zeile');
-    z.appendChild(neu('span', 'a-signal-punkt ' + (leer(s.schwere) ? 'info' : String(s.schwere))));
-    const haupt = neu('div', 'a-zeile-haupt');
-    haupt.appendChild(neu('div', 'a-zeile-name', leer(s.titel) ? '' : s.titel));
-    const sub = neu('div', 'a-zeile-sub', leer(s.text) ? '' : s.text);
+    const z = knoten('div', 'a-zeile');
+    z.appendChild(knoten('span', 'a-signal-punkt ' + (leer(s.schwere) ? 'info' : String(s.schwere))));
+    const haupt = knoten('div', 'a-zeile-haupt');
+    haupt.appendChild(knoten('div', 'a-zeile-name', leer(s.titel) ? '' : s.titel));
+    const sub = knoten('div', 'a-zeile-sub', leer(s.text) ? '' : s.text);
     sub.style.fontFamily = 'var(--sans)';
     sub.style.whiteSpace = 'normal';
     haupt.appendChild(sub);
@@ -372,28 +395,28 @@
     const ohneEdition = typeof edition !== 'string' || edition === '';
     const farbe = ohneEdition ? 'daily' : bekannteEdition(edition) ? edition : '';
 
-    const karteEl = neu('article', 'a-brief-karte');
+    const karteEl = knoten('article', 'a-brief-karte');
     if (farbe) karteEl.classList.add(farbe);
     karteEl.tabIndex = 0;
 
     if (typeof titelZeile === 'string' && titelZeile !== '') {
-      karteEl.appendChild(neu('div', 'a-kachel-name', titelZeile));
+      karteEl.appendChild(knoten('div', 'a-kachel-name', titelZeile));
     }
 
-    const kopf = neu('div', 'a-brief-kopf');
-    kopf.appendChild(neu('span', farbe ? 'a-chip ' + farbe : 'a-chip',
+    const kopf = knoten('div', 'a-brief-kopf');
+    kopf.appendChild(knoten('span', farbe ? 'a-chip ' + farbe : 'a-chip',
       bekannteEdition(edition) ? EDITION_NAMEN[edition] : 'Briefing'));
-    kopf.appendChild(neu('span', 'a-brief-datum', feedText(e.datum_text) || feedText(e.datum)));
-    if (APP.istNeu(e)) kopf.appendChild(neu('span', 'a-neu', 'Neu'));
+    kopf.appendChild(knoten('span', 'a-brief-datum', feedText(e.datum_text) || feedText(e.datum)));
+    if (APP.istNeu(e)) kopf.appendChild(knoten('span', 'a-neu', 'Neu'));
     karteEl.appendChild(kopf);
 
-    karteEl.appendChild(neu('div', 'a-schlagzeile',
+    karteEl.appendChild(knoten('div', 'a-schlagzeile',
       feedText(e.schlagzeile) || feedText(e.titel) || 'Ohne Schlagzeile'));
 
     const punkte = kernpunkte(e, maxPunkte);
     if (punkte.length > 0) {
-      const liste = neu(edition === 'hotstocks' ? 'ol' : 'ul', 'a-punkte');
-      punkte.forEach(function (p) { liste.appendChild(neu('li', null, p)); });
+      const liste = knoten(edition === 'hotstocks' ? 'ol' : 'ul', 'a-punkte');
+      punkte.forEach(function (p) { liste.appendChild(knoten('li', null, p)); });
       karteEl.appendChild(liste);
     }
 
@@ -424,11 +447,11 @@
   }
 
   function filterLeiste(neuZeichnen) {
-    const halter = neu('div', 'a-ausgaben-filter');
-    const leiste = neu('div', 'a-segmente');
+    const halter = knoten('div', 'a-ausgaben-filter');
+    const leiste = knoten('div', 'a-segmente');
     AUSGABEN_FILTER.forEach(function (paar) {
       const an = paar[0] === ausgabenFilter;
-      const b = neu('button', an ? 'aktiv' : '', paar[1]);
+      const b = knoten('button', an ? 'aktiv' : '', paar[1]);
       b.type = 'button';
       b.setAttribute('aria-pressed', an ? 'true' : 'false');
       b.addEventListener('click', function () {
@@ -453,14 +476,14 @@
 
     const picks = liste.find(function (e) { return e.edition === 'hotstocks'; });
     if (picks) {
-      const block = neu('div', 'a-ausgaben-picks');
+      const block = knoten('div', 'a-ausgaben-picks');
       block.appendChild(briefKarte(picks, 0, 'Hot Stocks — neueste Picks'));
       w.appendChild(block);
     }
 
     w.appendChild(filterLeiste(ausgabenZeichnen));
 
-    const grid = neu('div', 'a-feed-grid');
+    const grid = knoten('div', 'a-feed-grid');
     const auswahl = ausgabenFilter === 'alle' ? liste : liste.filter(function (e) {
       return e.edition === ausgabenFilter;
     });
@@ -470,7 +493,7 @@
     if (APP.erstesRendern('ausgaben')) APP.stagger(grid);
 
     const feed = APP.zustand.feed;
-    w.appendChild(neu('div', 'a-fussnote', feedText(feed && feed.hinweis)));
+    w.appendChild(knoten('div', 'a-fussnote', feedText(feed && feed.hinweis)));
   }
 
   APP.ansichten.ausgaben = function () {
@@ -586,53 +609,53 @@
   }
 
   function ampelBanner(a) {
-    const banner = neu('div', 'a-ampel' + (leer(a.farbe) ? '' : ' ' + String(a.farbe)));
-    const links = neu('div', 'a-ampel-links');
-    links.appendChild(neu('div', 'a-kachel-name', 'Marktampel · Stand ' + H().datumDe(a.stand)));
-    const modus = neu('div', 'a-ampel-modus', leer(a.modus) ? 'k. A.' : a.modus);
+    const banner = knoten('div', 'a-ampel' + (leer(a.farbe) ? '' : ' ' + String(a.farbe)));
+    const links = knoten('div', 'a-ampel-links');
+    links.appendChild(knoten('div', 'a-kachel-name', 'Marktampel · Stand ' + H().datumDe(a.stand)));
+    const modus = knoten('div', 'a-ampel-modus', leer(a.modus) ? 'k. A.' : a.modus);
     if (a.euphorie_flag === true) {
-      const warnung = neu('span', 'a-pill neg', 'Euphorie-Warnung');
+      const warnung = knoten('span', 'a-pill neg', 'Euphorie-Warnung');
       warnung.style.fontSize = '10.5px';
       warnung.style.verticalAlign = 'middle';
       modus.append(' ', warnung);
     }
     links.appendChild(modus);
-    const meter = neu('div', 'ampel-meter');
-    const punkt = neu('span', 'ampel-meter-punkt');
+    const meter = knoten('div', 'ampel-meter');
+    const punkt = knoten('span', 'ampel-meter-punkt');
     punkt.style.left = ampelPosition(a.score, a.max_score) + '%';
     meter.appendChild(punkt);
     links.appendChild(meter);
     const maxText = Number.isFinite(a.max_score) && a.max_score !== 0 ? String(a.max_score) : '–';
-    links.appendChild(neu('div', 'a-ampel-score',
+    links.appendChild(knoten('div', 'a-ampel-score',
       'Score ' + (leer(a.score) ? 'k. A.' : String(a.score)) + ' / ±' + maxText));
     banner.appendChild(links);
 
     const faktoren = (Array.isArray(a.faktoren) ? a.faktoren : []).filter(function (f) {
       return f !== null && typeof f === 'object';
     });
-    const chips = neu('div', 'ampel-chips');
+    const chips = knoten('div', 'ampel-chips');
     faktoren.forEach(function (f) {
-      const chip = neu('span', 'faktor-chip');
+      const chip = knoten('span', 'faktor-chip');
       chip.title = leer(f.deutung) ? '' : String(f.deutung);
-      chip.appendChild(neu('span', 'fc-name', leer(f.faktor) ? '' : f.faktor));
-      chip.appendChild(neu('span', 'fc-wert mono ' + faktorTon(f.punkte), leer(f.wert) ? 'k. A.' : f.wert));
+      chip.appendChild(knoten('span', 'fc-name', leer(f.faktor) ? '' : f.faktor));
+      chip.appendChild(knoten('span', 'fc-wert mono ' + faktorTon(f.punkte), leer(f.wert) ? 'k. A.' : f.wert));
       chips.appendChild(chip);
     });
     banner.appendChild(chips);
 
     const erklaert = faktoren.some(function (f) { return !leer(f.deutung); });
     if (erklaert) {
-      const inhalt = neu('div');
+      const inhalt = knoten('div');
       faktoren.forEach(function (f) {
-        const reihe = neu('div', 'a-ampel-deutung');
-        reihe.appendChild(neu('span', 'mono ' + faktorTon(f.punkte),
+        const reihe = knoten('div', 'a-ampel-deutung');
+        reihe.appendChild(knoten('span', 'mono ' + faktorTon(f.punkte),
           (leer(f.faktor) ? '' : String(f.faktor)) + ' ' + faktorPunkte(f.punkte) + ' · ' +
           (leer(f.wert) ? '' : String(f.wert))));
-        reihe.appendChild(neu('span', 'a-deutung-text', leer(f.deutung) ? '' : f.deutung));
+        reihe.appendChild(knoten('span', 'a-deutung-text', leer(f.deutung) ? '' : f.deutung));
         inhalt.appendChild(reihe);
       });
-      if (!leer(a.methodik)) inhalt.appendChild(neu('div', 'a-fussnote', a.methodik));
-      const klapp = neu('div', 'a-ampel-klapp');
+      if (!leer(a.methodik)) inhalt.appendChild(knoten('div', 'a-fussnote', a.methodik));
+      const klapp = knoten('div', 'a-ampel-klapp');
       klappbar(klapp, 'Faktoren erklärt', 'Faktoren einklappen', inhalt);
       banner.appendChild(klapp);
     }
@@ -642,18 +665,18 @@
   function chartKarte() {
     const k = karte(null);
     k.id = 'a-chart-karte';
-    const kopf = neu('div', 'a-chart-kopf');
-    kopf.appendChild(neu('span', 'a-karte-titel', 'Markt'));
-    const name = neu('span');
+    const kopf = knoten('div', 'a-chart-kopf');
+    kopf.appendChild(knoten('span', 'a-karte-titel', 'Markt'));
+    const name = knoten('span');
     name.id = 'a-chart-name';
-    const kurs = neu('span', 'a-kachel-wert');
+    const kurs = knoten('span', 'a-kachel-wert');
     kurs.id = 'a-chart-kurs';
-    const pill = neu('span');
+    const pill = knoten('span');
     pill.id = 'a-chart-pill';
     kopf.append(name, kurs, pill);
-    const ziel = neu('div');
+    const ziel = knoten('div');
     ziel.id = 'a-chart-ziel';
-    const stand = neu('div', 'a-fussnote');
+    const stand = knoten('div', 'a-fussnote');
     stand.id = 'a-chart-stand';
     k.append(kopf, ziel, stand);
     return k;
@@ -745,7 +768,7 @@
       historieZeichnen(symbol, chartCache.get(schluessel), ziel, stand);
       return;
     }
-    const skelett = neu('div', 'a-skelett');
+    const skelett = knoten('div', 'a-skelett');
     skelett.style.height = '280px';
     skelett.style.margin = '0';
     ziel.replaceChildren(skelett);
@@ -765,19 +788,19 @@
   }
 
   function marktKacheln() {
-    const grid = neu('div', 'a-kachel-grid');
+    const grid = knoten('div', 'a-kachel-grid');
     grid.id = 'a-markt-kacheln';
     MARKT_SYMBOLE.forEach(function (symbol) {
       const quote = kachelKurs(symbol);
-      const kachelKnopf = neu('button', symbol === chartSymbol ? 'a-kachel aktiv' : 'a-kachel');
+      const kachelKnopf = knoten('button', symbol === chartSymbol ? 'a-kachel aktiv' : 'a-kachel');
       kachelKnopf.type = 'button';
       kachelKnopf.setAttribute('data-symbol', symbol);
-      kachelKnopf.appendChild(neu('div', 'a-kachel-name', MARKT_NAME[symbol]));
-      const wert = neu('div', 'a-kachel-wert');
+      kachelKnopf.appendChild(knoten('div', 'a-kachel-name', MARKT_NAME[symbol]));
+      const wert = knoten('div', 'a-kachel-wert');
       wert.innerHTML = kursHTML(symbol, quote);
       kachelKnopf.appendChild(wert);
       if (hatVerlauf(quote)) kachelKnopf.insertAdjacentHTML('beforeend', window.CHARTS.spark(quote.spark, 120, 26));
-      const pillHalter = neu('div', 'a-kachel-delta');
+      const pillHalter = knoten('div', 'a-kachel-delta');
       pillHalter.appendChild(kursPill(quote));
       kachelKnopf.appendChild(pillHalter);
       kachelKnopf.addEventListener('click', function () {
@@ -794,8 +817,7 @@
   }
 
   function zumPortfolio() {
-    APP.zustand.navAktiv = 'portfolio';
-    APP.ansichtZeigen('portfolio');
+    APP.ansichtWaehlen('portfolio', true);
   }
 
   function nachWertEur(a, b) {
@@ -816,7 +838,7 @@
     const transaktionen = store && Array.isArray(store.transaktionen) ? store.transaktionen : [];
     if (transaktionen.length === 0) {
       k.appendChild(leerHinweis('Noch keine Transaktionen — starte im Portfolio-Tab.'));
-      const mitte = neu('div');
+      const mitte = knoten('div');
       mitte.style.textAlign = 'center';
       mitte.appendChild(knopf('Portfolio öffnen', 'zart klein', zumPortfolio));
       k.appendChild(mitte);
@@ -827,10 +849,10 @@
     const format = function (x) {
       return typeof x === 'number' && Number.isFinite(x) ? H().preisHTML(x, 'EUR', 0) : 'k. A.';
     };
-    const hero = neu('div', 'a-hero-wert');
+    const hero = knoten('div', 'a-hero-wert');
     k.appendChild(hero);
 
-    const pills = neu('div', 'a-pf-pills');
+    const pills = knoten('div', 'a-pf-pills');
     pills.appendChild(APP.pill(tagesAenderungPct(b), 'heute'));
     const investiert = b.investiert_eur;
     if (Number.isFinite(gesamt) && Number.isFinite(investiert) && investiert !== 0) {
@@ -849,9 +871,9 @@
         APP.pill(z.delta_1t_pct, '1T')));
     });
     if (Array.isArray(b.offen) && b.offen.length > 0) {
-      k.appendChild(neu('div', 'a-fussnote', 'Ohne aktuellen Kurs: ' + b.offen.join(', ') + ' (k. A.).'));
+      k.appendChild(knoten('div', 'a-fussnote', 'Ohne aktuellen Kurs: ' + b.offen.join(', ') + ' (k. A.).'));
     }
-    const fuss = neu('div');
+    const fuss = knoten('div');
     fuss.style.marginTop = '10px';
     fuss.appendChild(knopf('Zum Portfolio', 'zart klein', zumPortfolio));
     k.appendChild(fuss);
@@ -861,7 +883,7 @@
 
   function fgKarte() {
     const k = karte('Fear & Greed · Krypto');
-    const ziel = neu('div');
+    const ziel = knoten('div');
     ziel.id = 'a-fg-ziel';
     k.appendChild(ziel);
     return k;
@@ -873,13 +895,13 @@
       ziel.appendChild(leerHinweis('k. A.'));
       return;
     }
-    const reihe = neu('div', 'a-fg-reihe');
-    const wert = neu('span', 'a-kachel-wert', lesung.wert);
+    const reihe = knoten('div', 'a-fg-reihe');
+    const wert = knoten('span', 'a-kachel-wert', lesung.wert);
     wert.style.fontSize = '26px';
-    reihe.append(wert, neu('span', 'a-kachel-sub', leer(lesung.label) ? '' : lesung.label));
+    reihe.append(wert, knoten('span', 'a-kachel-sub', leer(lesung.label) ? '' : lesung.label));
     const vor = leer(lesung.wert_vor_7t) ? '' : 'Vor 7 Tagen: ' + String(lesung.wert_vor_7t) + ' · ';
     ziel.append(reihe, fgSkala(lesung.wert),
-      neu('div', 'a-kachel-sub', vor + 'Stand ' + (leer(lesung.stand) ? 'k. A.' : String(lesung.stand))));
+      knoten('div', 'a-kachel-sub', vor + 'Stand ' + (leer(lesung.stand) ? 'k. A.' : String(lesung.stand))));
   }
 
   // Asked until the first reading with a value arrives; the reading then holds
@@ -910,7 +932,7 @@
     }
     signale.slice(0, 4).forEach(function (s) { k.appendChild(signalZeile(s)); });
     if (signale.length > 4) {
-      const rest = neu('div');
+      const rest = knoten('div');
       signale.slice(4).forEach(function (s) { rest.appendChild(signalZeile(s)); });
       klappbar(k, 'Alle ' + signale.length + ' Signale anzeigen', 'Weniger anzeigen', rest);
     }
@@ -927,9 +949,9 @@
   }
 
   function moverPaar(links, rechts) {
-    const grid = neu('div', 'a-movers-grid');
+    const grid = knoten('div', 'a-movers-grid');
     [links, rechts].forEach(function (spalte) {
-      const s = neu('div');
+      const s = knoten('div');
       spalte.forEach(function (w) { s.appendChild(moverZeile(w)); });
       grid.appendChild(s);
     });
@@ -957,7 +979,7 @@
   }
 
   function briefingSpalte() {
-    const spalte = neu('div');
+    const spalte = knoten('div');
     const liste = APP.eintraege();
     let brief = null;
     let hot = null;
@@ -969,7 +991,7 @@
     }
     if (brief) spalte.appendChild(briefKarte(brief, 3, 'Neuestes Briefing'));
     if (hot) {
-      const halter = neu('div');
+      const halter = knoten('div');
       halter.style.marginTop = brief ? '16px' : '0';
       halter.appendChild(briefKarte(hot, 3, 'Hot Stocks — neueste Picks'));
       spalte.appendChild(halter);
@@ -998,7 +1020,7 @@
     }
     werte.forEach(function (w) {
       const tage = H().tageBis(w.termin);
-      const rechts = neu('span', null, H().datumDe(w.termin) +
+      const rechts = knoten('span', null, H().datumDe(w.termin) +
         (tage !== null && tage !== undefined && tage <= 7 ? ' · in ' + tage + ' T' : ''));
       k.appendChild(zeile(w.ticker, w.logo, leer(w.name) ? w.ticker : w.name, w.ticker, rechts));
     });
@@ -1023,14 +1045,14 @@
       const wert = findeWert(e.ticker);
       const betrag = leer(e.betrag) ? 'k. A.' : H().preisText(e.betrag, leer(e.waehrung) ? 'USD' : e.waehrung, 2);
       k.appendChild(zeile(e.ticker, wert ? wert.logo : null, e.ticker,
-        'Ex ' + H().datumDe(e.ex) + (istEigen(e) ? ' · im Portfolio' : ''), neu('span', null, betrag)));
+        'Ex ' + H().datumDe(e.ex) + (istEigen(e) ? ' · im Portfolio' : ''), knoten('span', null, betrag)));
     });
     return k;
   }
 
   function fussnote() {
     const meta = D().meta || {};
-    return neu('div', 'a-fussnote', 'Kursdaten: Stand ' + H().datumDe(meta.kurs_stand) +
+    return knoten('div', 'a-fussnote', 'Kursdaten: Stand ' + H().datumDe(meta.kurs_stand) +
       (leer(meta.kurs_quelle) ? '' : ' · ' + String(meta.kurs_quelle)) +
       ' · Live-Aufwertung über die eigene API, sobald erreichbar. Keine Anlageberatung.');
   }
@@ -1048,7 +1070,7 @@
   }
 
   function zweiSpalten(links, rechts) {
-    const reihe = neu('div', 'a-zwei-spalten');
+    const reihe = knoten('div', 'a-zwei-spalten');
     reihe.append(links, rechts);
     return reihe;
   }
@@ -1064,9 +1086,9 @@
       w.appendChild(banner);
     }
 
-    const haupt = neu('div', 'a-dash-haupt');
+    const haupt = knoten('div', 'a-dash-haupt');
     haupt.appendChild(chartKarte());
-    const seite = neu('div', 'a-dash-seite');
+    const seite = knoten('div', 'a-dash-seite');
     let zaehlen = null;
     seite.appendChild(sicher('Portfolio', function () {
       const pf = portfolioKarte();
@@ -1079,9 +1101,9 @@
 
     w.appendChild(marktKacheln());
 
-    const links = neu('div');
+    const links = knoten('div');
     links.appendChild(sicher('Top-Signale', signalKarte));
-    const moverHalter = neu('div');
+    const moverHalter = knoten('div');
     moverHalter.style.marginTop = '16px';
     moverHalter.appendChild(sicher('Watchlist-Movers · 1 Tag', moverKarte));
     links.appendChild(moverHalter);
@@ -1230,24 +1252,24 @@
   function mbLead(liste) {
     const k = karte('Marktlage');
     k.classList.add('a-mb-lead');
-    const text = neu('div', 'a-mb-text');
+    const text = knoten('div', 'a-mb-text');
     const notiz = D().redaktion_makro;
     if (notiz && typeof notiz.text === 'string' && notiz.text !== '') {
-      text.appendChild(neu('p', null, notiz.text));
-      const quelle = neu('p', 'a-fussnote', 'Redaktionelle Einordnung aus der Ausgabe vom ' + H().datumDe(notiz.datum) + '.');
+      text.appendChild(knoten('p', null, notiz.text));
+      const quelle = knoten('p', 'a-fussnote', 'Redaktionelle Einordnung aus der Ausgabe vom ' + H().datumDe(notiz.datum) + '.');
       quelle.style.margin = '0';
       text.appendChild(quelle);
     } else {
-      text.appendChild(neu('p', 'a-leer-hinweis', 'Keine redaktionelle Einordnung im aktuellen Export (k. A.).'));
+      text.appendChild(knoten('p', 'a-leer-hinweis', 'Keine redaktionelle Einordnung im aktuellen Export (k. A.).'));
     }
     k.appendChild(text);
 
     const ampel = D().ampel;
     if (ampel && typeof ampel === 'object') {
-      const reihe = neu('div', 'a-mb-ampel');
+      const reihe = knoten('div', 'a-mb-ampel');
       const ton = ampel.farbe === 'gruen' ? 'pos' : ampel.farbe === 'rot' ? 'neg' : 'neutral';
       const max = ampel.max_score === 0 || ampel.max_score === '0' ? '' : ampel.max_score;
-      reihe.appendChild(neu('span', 'a-pill ' + ton, 'Marktampel: ' + anzeigeText(ampel.modus, KA) +
+      reihe.appendChild(knoten('span', 'a-pill ' + ton, 'Marktampel: ' + anzeigeText(ampel.modus, KA) +
         ' · Score ' + anzeigeText(ampel.score, '–') + '/' + anzeigeText(max, '–')));
       const neueste = liste.find(istEintrag);
       if (neueste) {
@@ -1267,15 +1289,15 @@
       k.appendChild(leerHinweis('Noch keine Positionen erfasst — das Briefing wächst mit deinem Portfolio.'));
       return k;
     }
-    const kopf = neu('div', 'a-mb-pf-kopf');
-    const summe = neu('span', 'a-kachel-wert');
+    const kopf = knoten('div', 'a-mb-pf-kopf');
+    const summe = knoten('span', 'a-kachel-wert');
     summe.style.fontSize = '24px';
     summe.innerHTML = H().preisHTML(b.gesamt_eur, 'EUR', 0);
     kopf.appendChild(summe);
     kopf.appendChild(APP.pill(tagesAenderungPct(b), 'heute'));
-    const tag = neu('span', 'a-kachel-sub');
+    const tag = knoten('span', 'a-kachel-sub');
     if (zahlOk(b.tages_delta_eur)) {
-      const betrag = neu('span');
+      const betrag = knoten('span');
       betrag.innerHTML = H().preisHTML(Math.abs(b.tages_delta_eur), 'EUR', 0);
       tag.append(b.tages_delta_eur >= 0 ? '+' : '\u2212', betrag, ' Tagesveränderung');
     } else {
@@ -1302,7 +1324,7 @@
     });
     const gewicht = groesste.z.gewicht_pct;
     if (zahlOk(gewicht)) {
-      k.appendChild(neu('div', 'a-fussnote', 'Größte Position: ' + positionName(groesste.z) + ' mit ' +
+      k.appendChild(knoten('div', 'a-fussnote', 'Größte Position: ' + positionName(groesste.z) + ' mit ' +
         H().fmtZahl(gewicht, 1) + ' % Gewicht' +
         (gewicht > 25 ? ' — deutliche Konzentration (Analyse-Tab zeigt Details).' : '.')));
     }
@@ -1317,7 +1339,7 @@
       k.appendChild(leerHinweis('Noch keine Daten.'));
       return k;
     }
-    const flaeche = neu('div', 'chart-flaeche a-mb-donut');
+    const flaeche = knoten('div', 'chart-flaeche a-mb-donut');
     k.appendChild(flaeche);
     spaeter.push(function () {
       const gruppen = window.PF.gruppiere(stand.zeilen, 'klasse');
@@ -1345,7 +1367,7 @@
         ? '≈ ' + H().preisText(e.betrag * anzahl, e.waehrung || 'USD', 2) : KA;
       k.appendChild(zeile(e.ticker, wert ? wert.logo : null, String(e.ticker), sub, rechts));
     });
-    k.appendChild(neu('div', 'a-fussnote', 'Erwartung = letzter bekannter Betrag × Bestand, brutto vor Steuern.'));
+    k.appendChild(knoten('div', 'a-fussnote', 'Erwartung = letzter bekannter Betrag × Bestand, brutto vor Steuern.'));
     return k;
   }
 
@@ -1369,16 +1391,16 @@
         H().datumDe(w.termin)));
     });
     if (makro.length > 0) {
-      const kopf = neu('div', 'a-kachel-name', 'Makro-Kalender');
+      const kopf = knoten('div', 'a-kachel-name', 'Makro-Kalender');
       kopf.style.margin = '10px 0 2px';
       k.appendChild(kopf);
       makro.forEach(function (t) {
-        const z = neu('div', 'a-zeile');
-        const haupt = neu('div', 'a-zeile-haupt');
+        const z = knoten('div', 'a-zeile');
+        const haupt = knoten('div', 'a-zeile-haupt');
         const typ = anzeigeText(t.typ, '');
-        haupt.appendChild(neu('div', 'a-zeile-name', anzeigeText(t.titel, '') + (typ ? ' · ' + typ : '')));
+        haupt.appendChild(knoten('div', 'a-zeile-name', anzeigeText(t.titel, '') + (typ ? ' · ' + typ : '')));
         z.appendChild(haupt);
-        z.appendChild(neu('div', 'a-zeile-rechts', H().datumDe(t.datum)));
+        z.appendChild(knoten('div', 'a-zeile-rechts', H().datumDe(t.datum)));
         k.appendChild(z);
       });
     }
@@ -1431,7 +1453,7 @@
       return k;
     }
     treffer.forEach(function (s) { k.appendChild(signalZeile(s)); });
-    k.appendChild(neu('div', 'a-fussnote', 'Zuordnung automatisch über Ticker-, Namens- und Sektor-Treffer.'));
+    k.appendChild(knoten('div', 'a-fussnote', 'Zuordnung automatisch über Ticker-, Namens- und Sektor-Treffer.'));
     return k;
   }
 
@@ -1448,11 +1470,11 @@
       ['Tage seit Halving', leer(zyklus.tage_seit_halving) ? KA : H().fmtZahl(zyklus.tage_seit_halving, 0)],
       ['Abstand 1J-Hoch', H().fmtDelta(zyklus.drawdown_vom_hoch_pct)],
     ];
-    const grid = neu('div', 'a-mb-btc');
+    const grid = knoten('div', 'a-mb-btc');
     kacheln.forEach(function (paar) {
-      const kachelEl = neu('div', 'a-mb-btc-kachel');
-      kachelEl.appendChild(neu('div', 'a-kachel-name', paar[0]));
-      const wert = neu('div', 'a-kachel-wert');
+      const kachelEl = knoten('div', 'a-mb-btc-kachel');
+      kachelEl.appendChild(knoten('div', 'a-kachel-name', paar[0]));
+      const wert = knoten('div', 'a-kachel-wert');
       wert.innerHTML = String(paar[1]);
       kachelEl.appendChild(wert);
       grid.appendChild(kachelEl);
@@ -1466,7 +1488,7 @@
     const konto = APP.zustand.konto || {};
     const portfolio = konto.angemeldet
       ? ', Server-Portfolio (' + anzeigeText(konto.email, '') + ')' : ', lokales Portfolio';
-    return neu('div', 'a-fussnote', 'Quellen: Tagesexport (Stand ' + H().datumDe(meta.kurs_stand) +
+    return knoten('div', 'a-fussnote', 'Quellen: Tagesexport (Stand ' + H().datumDe(meta.kurs_stand) +
       '), Dividenden-Datenbank, Redaktions-Signale' + portfolio +
       '. Alle Werte aus echten Daten — nichts wird geschätzt.');
   }
@@ -1483,12 +1505,12 @@
     werteListe.forEach(function (v) { if (!werte.has(v.ticker)) werte.set(v.ticker, v); });
     const spaeter = [];
 
-    w.appendChild(neu('div', 'a-mb-kopf', 'Dein Briefing'));
+    w.appendChild(knoten('div', 'a-mb-kopf', 'Dein Briefing'));
     const datum = new Date().toLocaleDateString('de-DE', { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
-    w.appendChild(neu('div', 'a-mb-untertitel', datum +
+    w.appendChild(knoten('div', 'a-mb-untertitel', datum +
       ' · automatisch zusammengestellt aus deinem Portfolio, dem Tagesexport und der Redaktion. Keine Anlageberatung.'));
 
-    const grid = neu('div', 'a-mb-grid');
+    const grid = knoten('div', 'a-mb-grid');
     grid.appendChild(mbLead(liste));
     grid.appendChild(mbPortfolio(stand));
     grid.appendChild(mbAllokation(stand, spaeter));
@@ -1574,9 +1596,9 @@
   }
 
   function researchKopf(hinweis, seite, titel) {
-    const zeile = neu('div', 'a-research-kopf');
-    zeile.appendChild(neu('div', 'a-research-hinweis', hinweis));
-    const gruppe = neu('div', 'a-research-aktionen');
+    const zeile = knoten('div', 'a-research-kopf');
+    zeile.appendChild(knoten('div', 'a-research-hinweis', hinweis));
+    const gruppe = knoten('div', 'a-research-aktionen');
     if (seite) {
       const web = knopf('Im Web öffnen', 'zart klein');
       web.setAttribute('data-seite-embed', seite);
@@ -1589,10 +1611,10 @@
 
   // A segment switch goes in front of the head's web button.
   function segmentSchalter(gruppe, optionen, aktuell, waehlen) {
-    const schalter = neu('div', 'a-segmente');
+    const schalter = knoten('div', 'a-segmente');
     schalter.setAttribute('role', 'group');
     optionen.forEach(function (o) {
-      const b = neu('button', o.wert === aktuell ? 'aktiv' : '', o.label);
+      const b = knoten('button', o.wert === aktuell ? 'aktiv' : '', o.label);
       b.type = 'button';
       b.setAttribute('data-wert', o.wert);
       b.addEventListener('click', function () { waehlen(o.wert); });
@@ -1608,8 +1630,8 @@
   }
 
   function titelZeile(titel, pill) {
-    const kopf = neu('div', 'a-research-kartenkopf');
-    kopf.appendChild(neu('span', 'a-research-titel', titel));
+    const kopf = knoten('div', 'a-research-kartenkopf');
+    kopf.appendChild(knoten('span', 'a-research-titel', titel));
     if (pill) kopf.appendChild(pill);
     return kopf;
   }
@@ -1656,7 +1678,7 @@
 
     const k = karte(null);
     k.classList.add('a-map-karte');
-    const ziel = neu('div', 'a-map-ziel');
+    const ziel = knoten('div', 'a-map-ziel');
     k.appendChild(ziel);
     w.appendChild(k);
     // A hidden element measures 0 wide; the next showing rebuilds the view anyway.
@@ -1671,7 +1693,7 @@
     }
 
     const erste = satz(gruppenExport[0]);
-    w.appendChild(neu('div', 'a-fussnote', 'Watchlist des Tagesexports, sektor-gruppiert' +
+    w.appendChild(knoten('div', 'a-fussnote', 'Watchlist des Tagesexports, sektor-gruppiert' +
       (leer(erste.stand) ? '' : ' · Stand ' + H().datumDe(erste.stand)) + '.'));
   };
 
@@ -1682,7 +1704,7 @@
     if (!w) return;
     w.appendChild(researchKopf('Sektor-Gruppen der Watchlist mit Wochenbewegung und Top-Werten.',
       'sektoren.html', 'Sektoren').zeile);
-    const grid = neu('div', 'a-sektoren-grid');
+    const grid = knoten('div', 'a-sektoren-grid');
     const gruppen = liste(D().watchlist).filter(function (g) { return g && typeof g === 'object'; });
     absteigendNach(gruppen, 'delta_1w_pct').forEach(function (g) {
       const k = karte(null);
@@ -1690,7 +1712,7 @@
       kopf.classList.add('a-sektor-kopf');
       k.appendChild(kopf);
       if (!leer(g.etf)) {
-        k.appendChild(neu('div', 'a-kachel-sub a-sektor-etf', 'Referenz-ETF: ' + g.etf +
+        k.appendChild(knoten('div', 'a-kachel-sub a-sektor-etf', 'Referenz-ETF: ' + g.etf +
           (leer(g.etf_name) ? '' : ' (' + g.etf_name + ')')));
       }
       const sichtbar = liste(g.werte).filter(function (v) { return v && typeof v === 'object' && v.privat !== true; });
@@ -1718,18 +1740,18 @@
     let pill = null;
     if (!leer(bewertung.ueberwog)) {
       const pro = beginntMit(bewertung.ueberwog, 'pro');
-      pill = neu('span', pro ? 'a-pill pos' : 'a-pill neg',
+      pill = knoten('span', pro ? 'a-pill pos' : 'a-pill neg',
         leer(bewertung.status) ? (pro ? 'Pro überwiegt' : 'Contra überwiegt') : bewertung.status);
     }
     k.appendChild(titelZeile(nameOder(t.titel, t.schluessel), pill));
 
-    if (!leer(t.claim)) k.appendChild(neu('div', 'a-these-claim', t.claim));
+    if (!leer(t.claim)) k.appendChild(knoten('div', 'a-these-claim', t.claim));
 
     const metrik = satz(t.metrik);
     if (!leer(t.metrik_label) && metrik.wert !== undefined && metrik.wert !== null) {
-      const zeileM = neu('div', 'a-kachel-sub a-these-metrik', t.metrik_label + ': ');
+      const zeileM = knoten('div', 'a-kachel-sub a-these-metrik', t.metrik_label + ': ');
       const einheit = metrik.einheit === 'prozent_1w' ? ' %' : metrik.einheit === 'usd' ? ' USD' : '';
-      zeileM.appendChild(neu('span', 'mono', H().fmtZahl(metrik.wert, dezimalenVon(metrik)) + einheit));
+      zeileM.appendChild(knoten('span', 'mono', H().fmtZahl(metrik.wert, dezimalenVon(metrik)) + einheit));
       if (!leer(metrik.stand)) zeileM.appendChild(document.createTextNode(' · Stand ' + H().datumDe(metrik.stand)));
       k.appendChild(zeileM);
     }
@@ -1737,23 +1759,23 @@
     const pro = texte(bewertung.pro);
     const contra = texte(bewertung.contra);
     if (pro.length || contra.length) {
-      const pc = neu('div', 'a-pro-contra');
+      const pc = knoten('div', 'a-pro-contra');
       [['pro', 'Pro', pro], ['contra', 'Contra', contra]].forEach(function (spalte) {
-        const s = neu('div', spalte[0]);
-        s.appendChild(neu('div', 'a-pc-titel', spalte[1]));
-        const ul = neu('ul');
-        spalte[2].slice(0, 3).forEach(function (text) { ul.appendChild(neu('li', null, text)); });
+        const s = knoten('div', spalte[0]);
+        s.appendChild(knoten('div', 'a-pc-titel', spalte[1]));
+        const ul = knoten('ul');
+        spalte[2].slice(0, 3).forEach(function (text) { ul.appendChild(knoten('li', null, text)); });
         s.appendChild(ul);
         pc.appendChild(s);
       });
       k.appendChild(pc);
     }
 
-    const punkte = neu('div', 'a-historie-punkte');
+    const punkte = knoten('div', 'a-historie-punkte');
     liste(t.historie).slice(-14).forEach(function (h) {
       const eintrag = satz(h);
       const richtung = beginntMit(eintrag.ueberwog, 'pro') ? ' pro' : beginntMit(eintrag.ueberwog, 'con') ? ' contra' : '';
-      const punkt = neu('span', 'a-historie-punkt' + richtung);
+      const punkt = knoten('span', 'a-historie-punkt' + richtung);
       punkt.title = (leer(eintrag.datum) ? '' : String(eintrag.datum)) +
         (leer(eintrag.status) ? '' : ' · ' + eintrag.status);
       punkte.appendChild(punkt);
@@ -1763,7 +1785,7 @@
     const fuss = [];
     if (!leer(t.horizont)) fuss.push('Horizont ' + t.horizont);
     if (!leer(t.seit)) fuss.push('seit ' + t.seit);
-    if (fuss.length) k.appendChild(neu('div', 'a-fussnote', fuss.join(' · ')));
+    if (fuss.length) k.appendChild(knoten('div', 'a-fussnote', fuss.join(' · ')));
     return k;
   }
 
@@ -1777,7 +1799,7 @@
       w.appendChild(leerHinweis('Keine Thesen (k. A.).'));
       return;
     }
-    const grid = neu('div', 'a-thesen-grid');
+    const grid = knoten('div', 'a-thesen-grid');
     thesen.forEach(function (t) { grid.appendChild(thesenKarte(t)); });
     w.appendChild(grid);
     if (APP.erstesRendern('thesen')) APP.stagger(grid);
@@ -1816,24 +1838,24 @@
     const lagebild = texte(inhalt.lagebild);
     if (!geo.fehlt && lagebild.length) {
       const k = karte('Lagebild · ' + (leer(eintrag.datum_text) ? '' : eintrag.datum_text));
-      if (!leer(inhalt.titel)) k.appendChild(neu('div', 'a-schlagzeile', inhalt.titel));
-      const ul = neu('ul', 'a-punkte');
-      lagebild.forEach(function (text) { ul.appendChild(neu('li', null, text)); });
+      if (!leer(inhalt.titel)) k.appendChild(knoten('div', 'a-schlagzeile', inhalt.titel));
+      const ul = knoten('ul', 'a-punkte');
+      lagebild.forEach(function (text) { ul.appendChild(knoten('li', null, text)); });
       k.appendChild(ul);
       const imFeed = feedEintragZu(eintrag);
       if (imFeed) {
-        const reihe = neu('div', 'a-geo-aktion');
+        const reihe = knoten('div', 'a-geo-aktion');
         reihe.appendChild(knopf('Ganze Ausgabe lesen', 'zart klein', function () { APP.briefingLesen(imFeed); }));
         k.appendChild(reihe);
       }
       bereich.appendChild(k);
       const themen = liste(inhalt.nebenthemen).filter(function (n) { return n && typeof n === 'object'; });
       if (themen.length) {
-        const grid = neu('div', 'a-geo-grid');
+        const grid = knoten('div', 'a-geo-grid');
         themen.forEach(function (n) {
           const karteN = karte(null);
-          karteN.appendChild(neu('div', 'a-geo-titel', leer(n.titel) ? '' : n.titel));
-          karteN.appendChild(neu('div', 'a-geo-text', leer(n.text) ? '' : n.text));
+          karteN.appendChild(knoten('div', 'a-geo-titel', leer(n.titel) ? '' : n.titel));
+          karteN.appendChild(knoten('div', 'a-geo-text', leer(n.text) ? '' : n.text));
           grid.appendChild(karteN);
         });
         bereich.appendChild(grid);
@@ -1848,8 +1870,8 @@
     const themenfelder = texte(D().geo_themen);
     if (themenfelder.length) {
       const k = karte('Beobachtete Themenfelder');
-      const chips = neu('div', 'a-geo-chips');
-      themenfelder.forEach(function (t) { chips.appendChild(neu('span', 'a-geo-chip', t)); });
+      const chips = knoten('div', 'a-geo-chips');
+      themenfelder.forEach(function (t) { chips.appendChild(knoten('span', 'a-geo-chip', t)); });
       k.appendChild(chips);
       bereich.appendChild(k);
     }
@@ -1861,7 +1883,7 @@
     w.appendChild(researchKopf('Lagebild aus der jüngsten Ausgabe plus beobachtete Themenfelder.',
       'geopolitik.html', 'Geopolitik').zeile);
 
-    const kacheln = neu('div', 'a-kachel-grid');
+    const kacheln = knoten('div', 'a-kachel-grid');
     liste(D().rohstoffe).forEach(function (r) {
       if (!r || typeof r !== 'object' || typeof r.symbol !== 'string' || !eigenesFeld(GEO_SYMBOLE, r.symbol)) return;
       const wert = r.kurs === undefined || r.kurs === null
@@ -1870,8 +1892,8 @@
     });
     if (kacheln.childElementCount) w.appendChild(kacheln);
 
-    const bereich = neu('div', 'a-geo-inhalt');
-    const skelett = neu('div', 'a-skelett');
+    const bereich = knoten('div', 'a-geo-inhalt');
+    const skelett = knoten('div', 'a-skelett');
     skelett.style.height = '180px';
     bereich.appendChild(skelett);
     w.appendChild(bereich);
@@ -1896,16 +1918,16 @@
   APP.ansichten.mehr = function () {
     const w = wurzelLeeren('mehr');
     if (!w) return;
-    w.appendChild(neu('div', 'a-research-hinweis a-mehr-hinweis',
+    w.appendChild(knoten('div', 'a-research-hinweis a-mehr-hinweis',
       'Diese Dashboards öffnen als eingebettete Website-Ansicht — volle Funktion, gleiche Daten.'));
-    const grid = neu('div', 'a-mehr-grid');
+    const grid = knoten('div', 'a-mehr-grid');
     KATALOG.forEach(function (eintrag) {
-      const kachelM = neu('button', 'a-mehr-kachel');
+      const kachelM = knoten('button', 'a-mehr-kachel');
       kachelM.type = 'button';
       kachelM.setAttribute('data-seite-embed', eintrag[0]);
       kachelM.setAttribute('data-titel', eintrag[1]);
-      kachelM.appendChild(neu('div', 'a-mehr-name', eintrag[1]));
-      kachelM.appendChild(neu('div', 'a-mehr-text', eintrag[2]));
+      kachelM.appendChild(knoten('div', 'a-mehr-name', eintrag[1]));
+      kachelM.appendChild(knoten('div', 'a-mehr-text', eintrag[2]));
       grid.appendChild(kachelM);
     });
     w.appendChild(grid);
@@ -1946,14 +1968,14 @@
   }
 
   function signalHalter(s) {
-    const halter = neu('div', 'a-sig');
+    const halter = knoten('div', 'a-sig');
     halter.appendChild(signalZeile(s));
     const teile = [];
     if (!leer(s.stand)) teile.push('Stand ' + H().datumDe(s.stand));
     if (!leer(s.seit)) teile.push('seit ' + H().datumDe(s.seit));
     teile.push('Schwere: ' + (leer(s.schwere) ? 'info' : s.schwere));
-    const innen = neu('div', 'a-sig-detail-innen');
-    innen.appendChild(neu('span', null, teile.join(' · ')));
+    const innen = knoten('div', 'a-sig-detail-innen');
+    innen.appendChild(knoten('span', null, teile.join(' · ')));
     if (!leer(s.link)) {
       // Opened by the shell's delegation, always inside the page frame.
       const web = knopf('Im Web öffnen', 'zart klein');
@@ -1961,9 +1983,9 @@
       web.setAttribute('data-titel', leer(s.titel) ? 'Signal' : String(s.titel));
       innen.appendChild(web);
     }
-    const huelle = neu('div');
+    const huelle = knoten('div');
     huelle.appendChild(innen);
-    const detail = neu('div', 'a-sig-detail');
+    const detail = knoten('div', 'a-sig-detail');
     detail.appendChild(huelle);
     halter.appendChild(detail);
     halter.addEventListener('click', function (ev) {
@@ -1991,7 +2013,7 @@
       w.appendChild(leerHinweis('Keine Signale in dieser Auswahl.'));
       return;
     }
-    const grid = neu('div', 'a-signal-grid');
+    const grid = knoten('div', 'a-signal-grid');
     signalGruppen(gezeigt).forEach(function (g) {
       const name = eigenesFeld(KATEGORIE, g.schluessel) ? KATEGORIE[g.schluessel] : g.schluessel;
       const k = karte(name + ' · ' + g.signale.length);
@@ -2000,7 +2022,7 @@
     });
     w.appendChild(grid);
     if (APP.erstesRendern('signale')) APP.stagger(grid);
-    w.appendChild(neu('div', 'a-fussnote', alle.length +
+    w.appendChild(knoten('div', 'a-fussnote', alle.length +
       ' Signale gesamt · Zeile anklicken für Details · Quelle: Tagesexport der Redaktion. Keine Anlageberatung.'));
   };
 
@@ -2034,7 +2056,7 @@
       btcAusCache(ziel, quelle);
       return;
     }
-    const skelett = neu('div', 'a-skelett');
+    const skelett = knoten('div', 'a-skelett');
     skelett.style.height = '280px';
     skelett.style.margin = '0';
     ziel.appendChild(skelett);
@@ -2071,7 +2093,7 @@
       k.appendChild(fgSkala(lesung.wert));
       const sub = (leer(lesung.label) ? '' : String(lesung.label)) +
         (lesung.wert_vor_7t === undefined || lesung.wert_vor_7t === null ? '' : ' · vor 7 Tagen: ' + lesung.wert_vor_7t);
-      if (sub) k.appendChild(neu('div', 'a-kachel-sub', sub));
+      if (sub) k.appendChild(knoten('div', 'a-kachel-sub', sub));
     }
     return k;
   }
@@ -2082,12 +2104,12 @@
     const k = kachel('Halving-Zyklus', H().fmtZahl(tage, 0) + ' Tage');
     // 1440 days stand for the cycle of about four years.
     const p = Math.min(100, Math.max(0, tage / 1440 * 100));
-    const balken = neu('div', 'a-fortschritt');
-    const fuellung = neu('span');
+    const balken = knoten('div', 'a-fortschritt');
+    const fuellung = knoten('span');
     fuellung.style.setProperty('--p', p.toFixed(1) + '%');
     balken.appendChild(fuellung);
     k.appendChild(balken);
-    k.appendChild(neu('div', 'a-kachel-sub', '≈ ' + H().fmtZahl(p, 0) + ' % des ~4-Jahres-Zyklus' +
+    k.appendChild(knoten('div', 'a-kachel-sub', '≈ ' + H().fmtZahl(p, 0) + ' % des ~4-Jahres-Zyklus' +
       (leer(zyklus.letztes_halving) ? '' : ' · Halving am ' + H().datumDe(zyklus.letztes_halving)) +
       ' · Termin blockzeitabhängig'));
     return k;
@@ -2101,8 +2123,8 @@
     const btc = satz(D().bitcoin);
 
     const k = karte('Bitcoin · Kurs');
-    const ziel = neu('div', 'chart-flaeche a-btc-chart');
-    const quelle = neu('div', 'a-fussnote');
+    const ziel = knoten('div', 'chart-flaeche a-btc-chart');
+    const quelle = knoten('div', 'a-fussnote');
     k.appendChild(ziel);
     k.appendChild(quelle);
     w.appendChild(k);
@@ -2111,7 +2133,7 @@
     const kurse = liste(btc.kurse);
     const zyklus = satz(btc.zyklus);
     const korrelationen = satz(btc.korrelationen);
-    const grid = neu('div', 'a-kachel-grid');
+    const grid = knoten('div', 'a-kachel-grid');
     grid.appendChild(kachel('Kurs', kurse.length ? H().preisHTML(kurse[kurse.length - 1], 'USD', 0) : 'k. A.',
       APP.pill(btc.delta_1t_pct, '1T')));
     grid.appendChild(fgKachel());
@@ -2147,7 +2169,7 @@
   }
 
   function kontoFeld(id, typ, platzhalter, autocomplete) {
-    const feld = neu('input', 'a-konto-feld');
+    const feld = knoten('input', 'a-konto-feld');
     feld.id = id;
     feld.type = typ;
     feld.placeholder = platzhalter;
@@ -2235,16 +2257,16 @@
     const stand = APP.zustand.konto || {};
 
     if (stand.angemeldet) {
-      const reihe = neu('div', 'a-konto-reihe');
-      const wer = neu('span', 'a-konto-wer', 'Angemeldet als ');
-      wer.appendChild(neu('b', null, leer(stand.email) ? '—' : stand.email));
+      const reihe = knoten('div', 'a-konto-reihe');
+      const wer = knoten('span', 'a-konto-wer', 'Angemeldet als ');
+      wer.appendChild(knoten('b', null, leer(stand.email) ? '—' : stand.email));
       reihe.append(
         wer,
-        neu('span', 'a-pill pos', 'Server = Wahrheit'),
+        knoten('span', 'a-pill pos', 'Server = Wahrheit'),
         knopf('Abmelden', 'zart klein', function () { abmelden(konto); }),
         knopf('Konto verwalten (Website)', 'zart klein', function () { APP.seiteOeffnen('konto.html', 'Konto'); })
       );
-      k.append(reihe, neu('div', 'a-fussnote', KONTO_SERVER_HINWEIS));
+      k.append(reihe, knoten('div', 'a-fussnote', KONTO_SERVER_HINWEIS));
     } else {
       let felder;
       let hinweis;
@@ -2259,10 +2281,10 @@
         };
         felder.totp.inputMode = 'numeric';
         felder.totp.hidden = true;
-        hinweis = neu('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
+        hinweis = knoten('div', 'a-fussnote a-konto-hinweis', KONTO_HINWEIS);
       }
       const anmeldeKnopf = knopf('Anmelden', null, function () { anmelden(konto, felder, hinweis); });
-      const reihe = neu('div', 'a-konto-anmeldung');
+      const reihe = knoten('div', 'a-konto-anmeldung');
       reihe.append(felder.email, felder.passwort, felder.totp, anmeldeKnopf);
       k.append(reihe, hinweis);
       if (fokus) fokusZiel = reihe.contains(fokus) ? fokus : anmeldeKnopf;
@@ -2377,9 +2399,7 @@
   function imPortfolioErfassen(ticker) {
     const h = H();
     if (h && typeof h.modalZu === 'function') h.modalZu();
-    APP.zustand.navAktiv = 'portfolio';
-    APP.zustand.pfTabWunsch = 'uebersicht';
-    APP.ansichtZeigen('portfolio');
+    APP.ansichtWaehlen('portfolio', true, 'uebersicht');
     setTimeout(function () {
       let neuKnopf = null;
       for (let i = 0; i < NEU_KNOEPFE.length && !neuKnopf; i += 1) neuKnopf = el(NEU_KNOEPFE[i]);

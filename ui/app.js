@@ -117,6 +117,7 @@
     speicherSchreiben: speicherSchreiben,
     // display helpers
     el: el,
+    knoten: knoten,
     heuteIso: heuteIso,
     logoElement: logoElement,
     pill: pill,
@@ -131,6 +132,7 @@
     feedLaden: feedLaden,
     // navigation services
     ansichtZeigen: ansichtZeigen,
+    ansichtWaehlen: ansichtWaehlen,
     neuRendern: neuRendern,
     briefingLesen: briefingLesen,
     seiteOeffnen: seiteOeffnen,
@@ -142,6 +144,15 @@
   const bewegungReduziert = window.matchMedia
     ? window.matchMedia('(prefers-reduced-motion: reduce)') : { matches: false };
 
+  // The page's one DOM builder. A value only ever becomes the element's text, never markup;
+  // null and undefined leave it empty.
+  function knoten(tag, klasse, text) {
+    const k = document.createElement(tag);
+    if (klasse) k.className = klasse;
+    if (text !== undefined && text !== null) k.textContent = String(text);
+    return k;
+  }
+
   function heuteIso() {
     return new Date().toISOString().slice(0, 10);
   }
@@ -152,16 +163,12 @@
   }
 
   function logoElement(ticker, klein, logoPfad) {
-    const bild = document.createElement('img');
-    bild.className = klein ? 'a-logo klein' : 'a-logo';
+    const bild = knoten('img', klein ? 'a-logo klein' : 'a-logo');
     bild.alt = '';
     bild.loading = 'lazy';
     bild.addEventListener('error', function () {
       if (!bild.isConnected) return;
-      const ersatz = document.createElement('span');
-      ersatz.className = klein ? 'a-logo-ersatz klein' : 'a-logo-ersatz';
-      ersatz.textContent = logoKuerzel(ticker);
-      bild.replaceWith(ersatz);
+      bild.replaceWith(knoten('span', klein ? 'a-logo-ersatz klein' : 'a-logo-ersatz', logoKuerzel(ticker)));
     });
     bild.src = logoPfad
       ? basis + '/' + String(logoPfad).replace(/^\/+/, '')
@@ -170,20 +177,18 @@
   }
 
   function pill(pct, anhang) {
-    const pill = document.createElement('span');
+    let klasse;
     let text;
     if (typeof pct !== 'number' || Number.isNaN(pct)) {
-      pill.className = 'a-pill neutral';
+      klasse = 'a-pill neutral';
       text = 'k. A.';
     } else {
       const H = window.H;
-      const klasse = H && typeof H.deltaKlasse === 'function' ? H.deltaKlasse(pct) : (pct >= 0 ? 'pos' : 'neg');
-      pill.className = 'a-pill ' + klasse;
+      klasse = 'a-pill ' + (H && typeof H.deltaKlasse === 'function' ? H.deltaKlasse(pct) : (pct >= 0 ? 'pos' : 'neg'));
       text = H && typeof H.fmtDelta === 'function' ? String(H.fmtDelta(pct)) : pct.toFixed(1) + ' %';
     }
     if (anhang != null && anhang !== '') text += ' · ' + anhang;
-    pill.textContent = text;
-    return pill;
+    return knoten('span', klasse, text);
   }
 
   function zaehleHoch(ziel, wert, format) {
@@ -330,24 +335,32 @@
 
   // ---------- Views and navigation ----------
 
-  const ANSICHTEN = ['laden', 'uebersicht', 'briefing', 'ausgaben', 'portfolio', 'marktmap', 'sektoren',
-    'signale', 'thesen', 'geopolitik', 'bitcoin', 'mehr', 'einstellungen', 'lesen', 'seite', 'fehler'];
-
-  const TITEL = {
-    briefing: 'Mein Briefing',
-    ausgaben: 'Ausgaben',
-    portfolio: 'Portfolio',
-    marktmap: 'Markt-Map',
-    sektoren: 'Sektoren',
-    signale: 'Signal-Center',
-    thesen: 'Thesen',
-    geopolitik: 'Geopolitik',
-    bitcoin: 'Bitcoin',
-    mehr: 'Mehr',
-    einstellungen: 'Einstellungen',
-    fehler: 'Verbindung',
-    laden: 'Quorvalent',
+  // Every view of the page, the registry the view switch reads. Each has its section
+  // "ansicht-<name>" and a head title. `vorBoot` marks the views that need no module and
+  // may therefore be shown before the boot has completed. `zeichnen` is the drawing of a view
+  // the shell owns; every other view is drawn by its renderer in APP.ansichten (ansichten.js).
+  const ANSICHTEN = {
+    laden: { titel: 'Quorvalent', vorBoot: true },
+    uebersicht: { titel: function () { return begruessung(new Date().getHours()); } },
+    briefing: { titel: 'Mein Briefing' },
+    ausgaben: { titel: 'Ausgaben' },
+    portfolio: { titel: 'Portfolio' },
+    marktmap: { titel: 'Markt-Map' },
+    sektoren: { titel: 'Sektoren' },
+    signale: { titel: 'Signal-Center' },
+    thesen: { titel: 'Thesen' },
+    geopolitik: { titel: 'Geopolitik' },
+    bitcoin: { titel: 'Bitcoin' },
+    mehr: { titel: 'Mehr' },
+    einstellungen: { titel: 'Einstellungen', vorBoot: true, zeichnen: einstellungenRendern },
+    lesen: { titel: '' },
+    seite: { titel: '' },
+    fehler: { titel: 'Verbindung', vorBoot: true },
   };
+
+  function ansichtEintrag(name) {
+    return eigen(ANSICHTEN, name) ? ANSICHTEN[name] : null;
+  }
 
   const EDITIONEN = { daily: 'Daily', weekly: 'Weekly', hotstocks: 'Hot Stocks' };
 
@@ -357,12 +370,14 @@
   }
 
   function kopfTitel(name) {
-    if (name === 'uebersicht') return begruessung(new Date().getHours());
-    return eigen(TITEL, name) ? TITEL[name] : '';
+    const eintrag = ansichtEintrag(name);
+    if (!eintrag) return '';
+    return typeof eintrag.titel === 'function' ? eintrag.titel() : eintrag.titel;
   }
 
   function renderer(name) {
-    const fn = eigen(APP.ansichten, name) ? APP.ansichten[name] : null;
+    const eintrag = ansichtEintrag(name);
+    const fn = eintrag && eintrag.zeichnen ? eintrag.zeichnen : eigen(APP.ansichten, name) ? APP.ansichten[name] : null;
     return typeof fn === 'function' ? fn : null;
   }
 
@@ -376,13 +391,6 @@
   const PORT_STANDARD = 8777;
   // A status answer is a few bytes; anything this large is not one.
   const PROBE_MAX_BYTES = 1024 * 1024;
-
-  function knoten(tag, klasse, text) {
-    const k = document.createElement(tag);
-    if (klasse) k.className = klasse;
-    if (text !== undefined) k.textContent = text;
-    return k;
-  }
 
   function hostAufruf(befehl, argumente) {
     // A bridge that throws instead of rejecting must not break the drawing.
@@ -435,7 +443,7 @@
   }
 
   function textFeld(id, name, typ) {
-    const feld = document.createElement('input');
+    const feld = knoten('input');
     feld.type = typ || 'text';
     feld.id = id;
     feld.setAttribute('aria-label', name);
@@ -446,7 +454,7 @@
 
   function schalter(id, name) {
     const label = knoten('label', 'a-schalter');
-    const kasten = document.createElement('input');
+    const kasten = knoten('input');
     kasten.type = 'checkbox';
     kasten.id = id;
     kasten.setAttribute('aria-label', name);
@@ -735,32 +743,44 @@
     });
   }
 
-  function ansichtZeigen(name) {
-    if (!APP.bereit && name !== 'fehler' && name !== 'laden' && name !== 'einstellungen') return;
+  // The one place where the shown section changes. The error screen comes here directly: it
+  // keeps the head title and the sidebar's marks of the page behind it.
+  function sektionWechseln(name) {
     zustand.ansicht = name;
-    ANSICHTEN.forEach(function (v) {
+    Object.keys(ANSICHTEN).forEach(function (v) {
       const s = el('ansicht-' + v);
       if (s) s.classList.remove('aktiv');
     });
     const sektion = el('ansicht-' + name);
     if (sektion) sektion.classList.add('aktiv');
+  }
+
+  // Every view change goes through here: the sidebar, the palette, buttons in the views, the
+  // frames, the tray hook, the boot and the error screen's way to the settings.
+  function ansichtZeigen(name) {
+    const eintrag = ansichtEintrag(name);
+    if (!APP.bereit && !(eintrag && eintrag.vorBoot)) return;
+    sektionWechseln(name);
     const titel = el('a-kopf-titel');
     if (titel) titel.textContent = kopfTitel(name);
     leisteMarkieren(name);
-    if (name === 'einstellungen') {
-      einstellungenRendern();
-      return;
-    }
     const fn = renderer(name);
     if (fn) fn();
   }
 
+  // A view chosen by the person. With `leisteFolgt` the sidebar's mark moves to it (a choice in
+  // the sidebar or the palette, a way into the portfolio from a view); a button inside a view
+  // leaves the mark where it was. The portfolio opens on the tab asked for; without one it keeps
+  // the wish it had, and any other view forgets it.
+  function ansichtWaehlen(name, leisteFolgt, tab) {
+    if (leisteFolgt) zustand.navAktiv = name;
+    if (tab !== undefined && tab !== null) zustand.pfTabWunsch = tab;
+    else if (name !== 'portfolio') zustand.pfTabWunsch = null;
+    ansichtZeigen(name);
+  }
+
   function neuRendern(grund) {
     if (!APP.bereit) return;
-    if (zustand.ansicht === 'einstellungen') {
-      einstellungenRendern();
-      return;
-    }
     const fn = renderer(zustand.ansicht);
     if (fn) fn(grund);
   }
@@ -1025,25 +1045,15 @@
   }
 
   function paletteGruppe(liste, text) {
-    const kopf = document.createElement('div');
-    kopf.className = 'a-palette-gruppe';
-    kopf.textContent = text;
-    liste.appendChild(kopf);
+    liste.appendChild(knoten('div', 'a-palette-gruppe', text));
   }
 
   function paletteZeile(liste, i, vorne, name, meta) {
-    const zeile = document.createElement('button');
+    const zeile = knoten('button', 'a-palette-zeile');
     zeile.type = 'button';
-    zeile.className = 'a-palette-zeile';
     zeile.setAttribute('data-i', String(i));
     zeile.appendChild(vorne);
-    const n = document.createElement('span');
-    n.className = 'a-palette-name';
-    n.textContent = name;
-    const m = document.createElement('span');
-    m.className = 'a-palette-meta';
-    m.textContent = meta;
-    zeile.append(n, m);
+    zeile.append(knoten('span', 'a-palette-name', name), knoten('span', 'a-palette-meta', meta));
     liste.appendChild(zeile);
   }
 
@@ -1079,8 +1089,7 @@
     if (ansichten.length > 0) {
       paletteGruppe(liste, 'Ansichten');
       ansichten.forEach(function (z) {
-        const pfeil = document.createElement('span');
-        pfeil.className = 'a-palette-pfeil';
+        const pfeil = knoten('span', 'a-palette-pfeil');
         pfeil.innerHTML = PFEIL_SVG;
         paletteZeile(liste, paletteTreffer.length, pfeil, z.name, 'Ansicht');
         paletteTreffer.push({ ziel: z });
@@ -1089,18 +1098,14 @@
     if (werte.length > 0) {
       paletteGruppe(liste, 'Wertpapiere');
       werte.forEach(function (w) {
-        const slot = document.createElement('span');
-        slot.className = 'a-palette-logo-slot';
+        const slot = knoten('span', 'a-palette-logo-slot');
         slot.appendChild(APP.logoElement(w.ticker, true, w.logo));
         paletteZeile(liste, paletteTreffer.length, slot, w.name, w.ticker);
         paletteTreffer.push({ wert: w });
       });
     }
     if (paletteTreffer.length === 0) {
-      const hinweis = document.createElement('div');
-      hinweis.className = 'a-leer-hinweis';
-      hinweis.textContent = 'Keine Treffer.';
-      liste.appendChild(hinweis);
+      liste.appendChild(knoten('div', 'a-leer-hinweis', 'Keine Treffer.'));
     }
     paletteAktiv = paletteTreffer.length > 0 ? 0 : -1;
     zeilenMarkieren();
@@ -1187,9 +1192,7 @@
     paletteSchliessen();
     try {
       if (treffer.ziel) {
-        zustand.navAktiv = treffer.ziel.ansicht;
-        zustand.pfTabWunsch = treffer.ziel.tab;
-        ansichtZeigen(treffer.ziel.ansicht);
+        ansichtWaehlen(treffer.ziel.ansicht, true, treffer.ziel.tab);
       } else if (typeof APP.wertModal === 'function') {
         APP.wertModal(treffer.wert.ticker);
       }
@@ -1257,13 +1260,13 @@
   }
 
   function skriptLaden(pfad) {
-    const skript = document.createElement('script');
+    const skript = knoten('script');
     skript.src = basis + '/' + pfad;
     return dateiLaden(skript);
   }
 
   function stilLaden(pfad) {
-    const link = document.createElement('link');
+    const link = knoten('link');
     link.rel = 'stylesheet';
     link.href = basis + '/' + pfad;
     return dateiLaden(link);
@@ -1345,12 +1348,7 @@
     }
     const detail = el('a-fehler-detail');
     if (detail) detail.textContent = 'Details: ' + fehlerMeldung(fehler);
-    ANSICHTEN.forEach(function (v) {
-      const s = el('ansicht-' + v);
-      if (s) s.classList.remove('aktiv');
-    });
-    el('ansicht-fehler').classList.add('aktiv');
-    zustand.ansicht = 'fehler';
+    sektionWechseln('fehler');
     bootLaeuft = false;
   }
 
@@ -1373,7 +1371,7 @@
       stempel('stil');
       // From here on relative addresses in module output resolve against the base.
       if (!document.querySelector('base')) {
-        const b = document.createElement('base');
+        const b = knoten('base');
         b.href = basis + '/';
         document.head.appendChild(b);
       }
@@ -1446,11 +1444,8 @@
 
     const knopf = ziel.closest('[data-ansicht]');
     if (knopf) {
-      const ansicht = knopf.getAttribute('data-ansicht');
-      if (knopf.closest('#a-leiste')) zustand.navAktiv = ansicht;
-      if (knopf.hasAttribute('data-pftab')) zustand.pfTabWunsch = knopf.getAttribute('data-pftab');
-      else if (ansicht !== 'portfolio') zustand.pfTabWunsch = null;
-      ansichtZeigen(ansicht);
+      ansichtWaehlen(knopf.getAttribute('data-ansicht'), knopf.closest('#a-leiste') !== null,
+        knopf.getAttribute('data-pftab'));
       return;
     }
 
