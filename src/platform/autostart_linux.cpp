@@ -4,8 +4,8 @@
 #include "core/atomar.hpp"
 #include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
-#include "platform/dateisystem.hpp"
 #include "platform/xdg_autostart.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 namespace {
@@ -22,14 +22,14 @@ std::optional<std::filesystem::path> absolut(const char* wert) {
 }  // namespace
 
 std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_home, const char* home) {
-    const auto datei = pfad_aus_utf8(std::string(identitaet::kIdentifier) + ".desktop");
+    const auto datei = system::pfad_aus_utf8(std::string(identitaet::kIdentifier) + ".desktop");
     if (auto xdg = absolut(xdg_config_home)) return *xdg / "autostart" / datei;
     if (auto h = absolut(home)) return *h / ".config" / "autostart" / datei;
     return std::nullopt;
 }
 
 Ergebnis<std::string> xdg_autostart_eintrag(const std::filesystem::path& programm) {
-    const std::string pfad = utf8_aus_pfad(programm);
+    const std::string pfad = system::utf8_aus_pfad(programm);
     // Inside the quoted argument ", `, $ and \ take a backslash; then the value level doubles every
     // backslash, and % would start a field code.
     std::string exec = "\"";

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -38,10 +38,12 @@ std::optional<std::filesystem::path> absolut(const char* wert) {
 Ergebnis<std::filesystem::path> laufzeitordner() {
     if (auto xdg = absolut(std::getenv("XDG_RUNTIME_DIR")); xdg && !ordner_mangel(*xdg)) return *xdg;
     const auto temp = absolut(std::getenv("TMPDIR")).value_or("/tmp");
-    const auto ordner = temp / pfad_aus_utf8(std::string(identitaet::kIdentifier) + "-" + std::to_string(::geteuid()));
+    const auto ordner =
+        temp / system::pfad_aus_utf8(std::string(identitaet::kIdentifier) + "-" + std::to_string(::geteuid()));
     if (::mkdir(ordner.c_str(), 0700) != 0 && errno != EEXIST)
-        return Fehler{"Laufzeitordner " + utf8_aus_pfad(ordner) + ": " + std::system_category().message(errno)};
-    if (auto mangel = ordner_mangel(ordner)) return Fehler{"Laufzeitordner " + utf8_aus_pfad(ordner) + ": " + *mangel};
+        return Fehler{"Laufzeitordner " + system::utf8_aus_pfad(ordner) + ": " + std::system_category().message(errno)};
+    if (auto mangel = ordner_mangel(ordner))
+        return Fehler{"Laufzeitordner " + system::utf8_aus_pfad(ordner) + ": " + *mangel};
     return ordner;
 }
 
@@ -50,8 +52,8 @@ Ergebnis<std::filesystem::path> laufzeitordner() {
 Ergebnis<InstanzOrt> instanz_ort(const std::string& name) {
     auto ordner = laufzeitordner();
     if (!ordner) return Fehler{ordner.fehler()};
-    return InstanzOrt{utf8_aus_pfad(ordner.wert() / pfad_aus_utf8(name)),
-                      ordner.wert() / pfad_aus_utf8(name + ".lock")};
+    return InstanzOrt{system::utf8_aus_pfad(ordner.wert() / system::pfad_aus_utf8(name)),
+                      ordner.wert() / system::pfad_aus_utf8(name + ".lock")};
 }
 
 bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -15,8 +15,10 @@ std::optional<std::filesystem::path> konfigordner() {
         if (!p.is_absolute()) return std::nullopt;
         return p;
     };
-    if (auto xdg = absolut(std::getenv("XDG_CONFIG_HOME"))) return *xdg / pfad_aus_utf8(identitaet::kIdentifier);
-    if (auto home = absolut(std::getenv("HOME"))) return *home / ".config" / pfad_aus_utf8(identitaet::kIdentifier);
+    if (auto xdg = absolut(std::getenv("XDG_CONFIG_HOME")))
+        return *xdg / system::pfad_aus_utf8(identitaet::kIdentifier);
+    if (auto home = absolut(std::getenv("HOME")))
+        return *home / ".config" / system::pfad_aus_utf8(identitaet::kIdentifier);
     return std::nullopt;
 }
 
