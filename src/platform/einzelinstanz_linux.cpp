@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/identitaet.hpp"
+#include "platform/umgebung.hpp"
 #include "system/dateisystem.hpp"
 
 namespace qv::platform {
@@ -26,18 +27,11 @@ std::optional<std::string> ordner_mangel(const std::filesystem::path& ordner) {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> absolut(const char* wert) {
-    if (wert == nullptr || *wert == '\0') return std::nullopt;
-    std::filesystem::path p(wert);
-    if (!p.is_absolute()) return std::nullopt;
-    return p;
-}
-
 // The session's runtime folder when it is set and private; else a 0700 folder of our own in the
 // temp folder, which another user may have made first: then it is refused.
 Ergebnis<std::filesystem::path> laufzeitordner() {
-    if (auto xdg = absolut(std::getenv("XDG_RUNTIME_DIR")); xdg && !ordner_mangel(*xdg)) return *xdg;
-    const auto temp = absolut(std::getenv("TMPDIR")).value_or("/tmp");
+    if (auto xdg = absoluter_pfad(std::getenv("XDG_RUNTIME_DIR")); xdg && !ordner_mangel(*xdg)) return *xdg;
+    const auto temp = absoluter_pfad(std::getenv("TMPDIR")).value_or("/tmp");
     const auto ordner =
         temp / system::pfad_aus_utf8(std::string(identitaet::kIdentifier) + "-" + std::to_string(::geteuid()));
     if (::mkdir(ordner.c_str(), 0700) != 0 && errno != EEXIST)
