@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ fs::path temp_name(const fs::path& echt) {
     static std::atomic<unsigned> zaehler{0};
     fs::path p = echt.parent_path();
     p /= temp_praefix(echt) +
-         fs::path(std::to_string(platform::prozess_kennung()) + "-" + std::to_string(zaehler++)).native();
+         fs::path(std::to_string(system::prozess_kennung()) + "-" + std::to_string(zaehler++)).native();
     return p;
 }
 
@@ -65,7 +65,7 @@ Ergebnis<fs::path> link_aufloesen(const fs::path& ziel) {
 Status atomar_schreiben(const fs::path& ziel, std::string_view inhalt, std::optional<fs::perms> rechte) {
     auto echt = link_aufloesen(ziel);
     if (!echt) return Fehler{echt.fehler()};
-    return platform::datei_ersetzen(echt.wert(), temp_name(echt.wert()), inhalt, rechte);
+    return system::datei_ersetzen(echt.wert(), temp_name(echt.wert()), inhalt, rechte);
 }
 
 void temp_reste_entfernen(const fs::path& ziel) {
@@ -78,7 +78,7 @@ void temp_reste_entfernen(const fs::path& ziel) {
         const fs::path::string_type name = it->path().filename().native();
         if (name.compare(0, praefix.size(), praefix) != 0) continue;
         const auto kennung = temp_prozess(name.substr(praefix.size()));
-        if (!kennung || *kennung == platform::prozess_kennung() || platform::prozess_lebt(*kennung)) continue;
+        if (!kennung || *kennung == system::prozess_kennung() || system::prozess_lebt(*kennung)) continue;
         std::error_code egal;
         if (fs::symlink_status(it->path(), egal).type() == fs::file_type::regular) fs::remove(it->path(), egal);
     }

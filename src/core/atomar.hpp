@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

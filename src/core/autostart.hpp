@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

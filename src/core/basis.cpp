@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv {
 
@@ -17,7 +17,7 @@ bool ist_ordner(const std::string& pfad) {
     if (pfad.empty() || pfad.find('\0') != std::string::npos) return false;
     std::error_code fehler;
     // is_directory follows symbolic links; any error is "no folder".
-    return std::filesystem::is_directory(platform::pfad_aus_utf8(pfad), fehler) && !fehler;
+    return std::filesystem::is_directory(system::pfad_aus_utf8(pfad), fehler) && !fehler;
 }
 
 }  // namespace

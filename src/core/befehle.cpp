@@ -9,7 +9,7 @@
 #include "core/identitaet.hpp"
 #include "core/konfig.hpp"
 #include "core/strikt_json.hpp"
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv {
 
@@ -199,7 +199,7 @@ BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umg
     if (!text) return fehler(text.fehler());
     // The replace below would rename over a file its owner made read-only; that is refused as a
     // plain write would be, and the file stays as it is.
-    if (const auto schutz = platform::schreibschutz(*pfad)) return fehler(*schutz);
+    if (const auto schutz = system::schreibschutz(*pfad)) return fehler(*schutz);
     if (const auto geschrieben = atomar_schreiben(*pfad, text.wert()); !geschrieben)
         return fehler(geschrieben.fehler());
     if (const auto abgleich = autostart_abgleichen(umgebung.autostart(), neu.wert().autostart); !abgleich)

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
 #include "core/strikt_json.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

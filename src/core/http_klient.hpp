@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

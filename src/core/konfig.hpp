@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

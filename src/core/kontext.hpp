@@ -10,8 +10,8 @@
 
 #include "core/assets.hpp"
 #include "core/berechtigungen.hpp"
-#include "core/ergebnis.hpp"
 #include "core/semver.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
-#include "platform/sockets.hpp"
+#include "system/dateisystem.hpp"
+#include "system/sockets.hpp"
 
 namespace qv {
 
@@ -52,7 +52,7 @@ Zielpruefung ziel_pruefen(std::string_view ziel) {
     // A drive letter is refused on every platform, so a folder behaves the same everywhere.
     const auto buchstabe = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     if (ziel.size() >= 2 && buchstabe(ziel[0]) && ziel[1] == ':') return {Art::Verboten, {}};
-    const std::filesystem::path pfad = platform::pfad_aus_utf8(ziel);
+    const std::filesystem::path pfad = system::pfad_aus_utf8(ziel);
     if (pfad.is_absolute() || pfad.has_root_name() || pfad.has_root_directory()) return {Art::Verboten, {}};
     if (ziel.back() == '/') return {Art::NichtGefunden, {}};
     return {Art::Datei, std::string(ziel)};
@@ -153,15 +153,15 @@ struct LokalerServer::Impl {
         const Zielpruefung pruefung = ziel_pruefen(ziel);
         if (pruefung.art == Zielpruefung::Art::Verboten)
             return MHD_queue_response(verbindung, MHD_HTTP_FORBIDDEN, verboten);
-        std::optional<platform::OffeneDatei> datei;
+        std::optional<system::OffeneDatei> datei;
         if (pruefung.art == Zielpruefung::Art::Datei)
-            datei = platform::datei_oeffnen(ordner / platform::pfad_aus_utf8(pruefung.relativ));
+            datei = system::datei_oeffnen(ordner / system::pfad_aus_utf8(pruefung.relativ));
         if (!datei) return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
 
         // From here on the answer owns the descriptor and closes it when the last byte is out.
         AntwortZeiger antwort(MHD_create_response_from_fd64(datei->groesse, datei->fd));
         if (!antwort) {
-            platform::datei_schliessen(datei->fd);
+            system::datei_schliessen(datei->fd);
             return MHD_queue_response(verbindung, MHD_HTTP_NOT_FOUND, nicht_gefunden);
         }
         kopf_setzen(antwort.get(), MHD_HTTP_HEADER_SERVER, server_kennung().c_str());
@@ -229,7 +229,7 @@ Ergebnis<std::unique_ptr<LokalerServer>> LokalerServer::starten(std::filesystem:
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<std::intptr_t>(&protokollieren), &impl->protokoll},
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<std::intptr_t>(&verbindung_begonnen), nullptr},
     };
-    if (const auto grenze = platform::verbindungsgrenze())
+    if (const auto grenze = system::verbindungsgrenze())
         optionen.push_back({MHD_OPTION_CONNECTION_LIMIT, *grenze, nullptr});
     optionen.push_back({MHD_OPTION_END, 0, nullptr});
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

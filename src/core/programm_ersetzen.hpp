@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

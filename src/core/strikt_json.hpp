@@ -41,7 +41,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv::strikt {
 

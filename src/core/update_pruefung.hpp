@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
 #include "core/identitaet.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv {
 

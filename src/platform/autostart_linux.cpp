@@ -4,32 +4,25 @@
 #include "core/atomar.hpp"
 #include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
-#include "platform/dateisystem.hpp"
+#include "platform/umgebung.hpp"
 #include "platform/xdg_autostart.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 namespace {
 
 const std::string kOrdnerUnbekannt = "Autostart-Ordner unbekannt";
 
-std::optional<std::filesystem::path> absolut(const char* wert) {
-    if (wert == nullptr || *wert == '\0') return std::nullopt;
-    std::filesystem::path p(wert);
-    if (!p.is_absolute()) return std::nullopt;
-    return p;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_home, const char* home) {
-    const auto datei = pfad_aus_utf8(std::string(identitaet::kIdentifier) + ".desktop");
-    if (auto xdg = absolut(xdg_config_home)) return *xdg / "autostart" / datei;
-    if (auto h = absolut(home)) return *h / ".config" / "autostart" / datei;
-    return std::nullopt;
+    auto basis = xdg_konfig_basis(xdg_config_home, home);
+    if (!basis) return std::nullopt;
+    return *basis / "autostart" / system::pfad_aus_utf8(std::string(identitaet::kIdentifier) + ".desktop");
 }
 
 Ergebnis<std::string> xdg_autostart_eintrag(const std::filesystem::path& programm) {
-    const std::string pfad = utf8_aus_pfad(programm);
+    const std::string pfad = system::utf8_aus_pfad(programm);
     // Inside the quoted argument ", `, $ and \ take a backslash; then the value level doubles every
     // backslash, and % would start a field code.
     std::string exec = "\"";

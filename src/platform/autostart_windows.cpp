@@ -5,14 +5,14 @@
 
 #include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 namespace {
 
 constexpr wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::wstring wert_name() { return pfad_aus_utf8(identitaet::kProduktName).native(); }
+std::wstring wert_name() { return system::pfad_aus_utf8(identitaet::kProduktName).native(); }
 
 Fehler os_fehler(LSTATUS code) { return Fehler{std::system_category().message(static_cast<int>(code))}; }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv::platform {
 

@@ -10,7 +10,8 @@
 #include <system_error>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
+#include "platform/umgebung.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -26,22 +27,17 @@ std::optional<std::string> ordner_mangel(const std::filesystem::path& ordner) {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> absolut(const char* wert) {
-    if (wert == nullptr || *wert == '\0') return std::nullopt;
-    std::filesystem::path p(wert);
-    if (!p.is_absolute()) return std::nullopt;
-    return p;
-}
-
 // The session's runtime folder when it is set and private; else a 0700 folder of our own in the
 // temp folder, which another user may have made first: then it is refused.
 Ergebnis<std::filesystem::path> laufzeitordner() {
-    if (auto xdg = absolut(std::getenv("XDG_RUNTIME_DIR")); xdg && !ordner_mangel(*xdg)) return *xdg;
-    const auto temp = absolut(std::getenv("TMPDIR")).value_or("/tmp");
-    const auto ordner = temp / pfad_aus_utf8(std::string(identitaet::kIdentifier) + "-" + std::to_string(::geteuid()));
+    if (auto xdg = absoluter_pfad(std::getenv("XDG_RUNTIME_DIR")); xdg && !ordner_mangel(*xdg)) return *xdg;
+    const auto temp = absoluter_pfad(std::getenv("TMPDIR")).value_or("/tmp");
+    const auto ordner =
+        temp / system::pfad_aus_utf8(std::string(identitaet::kIdentifier) + "-" + std::to_string(::geteuid()));
     if (::mkdir(ordner.c_str(), 0700) != 0 && errno != EEXIST)
-        return Fehler{"Laufzeitordner " + utf8_aus_pfad(ordner) + ": " + std::system_category().message(errno)};
-    if (auto mangel = ordner_mangel(ordner)) return Fehler{"Laufzeitordner " + utf8_aus_pfad(ordner) + ": " + *mangel};
+        return Fehler{"Laufzeitordner " + system::utf8_aus_pfad(ordner) + ": " + std::system_category().message(errno)};
+    if (auto mangel = ordner_mangel(ordner))
+        return Fehler{"Laufzeitordner " + system::utf8_aus_pfad(ordner) + ": " + *mangel};
     return ordner;
 }
 
@@ -50,8 +46,8 @@ Ergebnis<std::filesystem::path> laufzeitordner() {
 Ergebnis<InstanzOrt> instanz_ort(const std::string& name) {
     auto ordner = laufzeitordner();
     if (!ordner) return Fehler{ordner.fehler()};
-    return InstanzOrt{utf8_aus_pfad(ordner.wert() / pfad_aus_utf8(name)),
-                      ordner.wert() / pfad_aus_utf8(name + ".lock")};
+    return InstanzOrt{system::utf8_aus_pfad(ordner.wert() / system::pfad_aus_utf8(name)),
+                      ordner.wert() / system::pfad_aus_utf8(name + ".lock")};
 }
 
 bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool) {

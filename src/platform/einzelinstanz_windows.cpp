@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -18,7 +18,7 @@ std::string benutzerkennung() {
     wchar_t name[257] = {};
     DWORD laenge = sizeof name / sizeof name[0];
     if (!GetUserNameW(name, &laenge)) name[0] = L'\0';
-    return std::to_string(sitzung) + "-" + utf8_aus_pfad(std::filesystem::path(name));
+    return std::to_string(sitzung) + "-" + system::utf8_aus_pfad(std::filesystem::path(name));
 }
 
 // The user SID of a process's token, or an empty buffer.
@@ -52,7 +52,7 @@ Ergebnis<InstanzOrt> instanz_ort(const std::string& name) {
     const DWORD laenge = GetTempPathW(MAX_PATH + 1, temp);
     if (laenge == 0 || laenge > MAX_PATH) return Fehler{"kein Ordner für temporäre Dateien"};
     const std::string kanal = name + "-" + benutzerkennung();
-    return InstanzOrt{kanal, std::filesystem::path(temp) / pfad_aus_utf8(kanal + ".lock")};
+    return InstanzOrt{kanal, std::filesystem::path(temp) / system::pfad_aus_utf8(kanal + ".lock")};
 }
 
 bool gegenseite_ist_benutzer(std::intptr_t deskriptor, bool als_server) {

@@ -3,21 +3,16 @@
 #include <cstdlib>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
+#include "platform/umgebung.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
 // Resolved by hand: the toolkit's own lookup yields "//.config" when HOME is unset.
 std::optional<std::filesystem::path> konfigordner() {
-    auto absolut = [](const char* wert) -> std::optional<std::filesystem::path> {
-        if (wert == nullptr || *wert == '\0') return std::nullopt;
-        std::filesystem::path p(wert);
-        if (!p.is_absolute()) return std::nullopt;
-        return p;
-    };
-    if (auto xdg = absolut(std::getenv("XDG_CONFIG_HOME"))) return *xdg / pfad_aus_utf8(identitaet::kIdentifier);
-    if (auto home = absolut(std::getenv("HOME"))) return *home / ".config" / pfad_aus_utf8(identitaet::kIdentifier);
-    return std::nullopt;
+    auto basis = xdg_konfig_basis(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!basis) return std::nullopt;
+    return *basis / system::pfad_aus_utf8(identitaet::kIdentifier);
 }
 
 }  // namespace qv::platform

@@ -6,7 +6,7 @@
 #include <shlobj.h>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -18,7 +18,7 @@ std::optional<std::filesystem::path> konfigordner() {
     std::optional<std::filesystem::path> ordner;
     if (SUCCEEDED(ergebnis) && pfad != nullptr && *pfad != L'\0') {
         const std::filesystem::path basis(pfad);
-        if (basis.is_absolute()) ordner = basis / pfad_aus_utf8(identitaet::kIdentifier);
+        if (basis.is_absolute()) ordner = basis / system::pfad_aus_utf8(identitaet::kIdentifier);
     }
     // The folder text is the system's even when the call fails.
     CoTaskMemFree(pfad);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv::platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 namespace {
@@ -44,7 +44,7 @@ void argument_anfuegen(std::wstring& zeile, const std::wstring& arg) {
 Status programm_starten(const std::filesystem::path& programm, const std::vector<std::string>& argumente) {
     std::wstring zeile;
     argument_anfuegen(zeile, programm.native());
-    for (const auto& a : argumente) argument_anfuegen(zeile, pfad_aus_utf8(a).native());
+    for (const auto& a : argumente) argument_anfuegen(zeile, system::pfad_aus_utf8(a).native());
 
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -61,7 +61,7 @@ Status programm_starten(const std::filesystem::path& programm, const std::vector
 Status im_browser_oeffnen(const std::string& url) {
     // The shell's own opener, as the toolkit uses it here; it hands the browser no handle of ours.
     const auto ergebnis = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", pfad_aus_utf8(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", system::pfad_aus_utf8(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (ergebnis <= 32) return Fehler{std::system_category().message(static_cast<int>(GetLastError()))};
     return Status::erfolg();
 }

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv::platform {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
 #include "core/update_pruefung.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv::platform {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dateisystem.hpp"
 #include "platform/prozess.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::platform {
 
@@ -29,7 +29,7 @@ Ergebnis<NachInstallation> update_installieren(std::string_view paket) {
     // CREATE_ALWAYS with no sharing: nobody swaps the file between our write and the start.
     HANDLE h = CreateFileW(installer.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return Fehler{utf8_aus_pfad(installer) + ": Fehler " + std::to_string(GetLastError())};
+        return Fehler{system::utf8_aus_pfad(installer) + ": Fehler " + std::to_string(GetLastError())};
     std::size_t geschrieben = 0;
     bool ok = true;
     while (ok && geschrieben < paket.size()) {
@@ -41,12 +41,12 @@ Ergebnis<NachInstallation> update_installieren(std::string_view paket) {
     CloseHandle(h);
     if (!ok) {
         DeleteFileW(installer.c_str());
-        return Fehler{utf8_aus_pfad(installer) + ": Schreiben fehlgeschlagen"};
+        return Fehler{system::utf8_aus_pfad(installer) + ": Schreiben fehlgeschlagen"};
     }
 
     // Started like a restart: detached, and with no handle of this process.
     if (const Status s = programm_starten(installer, {}); !s)
-        return Fehler{utf8_aus_pfad(installer) + ": Start fehlgeschlagen (" + s.fehler() + ")"};
+        return Fehler{system::utf8_aus_pfad(installer) + ": Start fehlgeschlagen (" + s.fehler() + ")"};
     return NachInstallation::beenden;
 }
 

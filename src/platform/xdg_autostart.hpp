@@ -10,8 +10,9 @@ namespace qv::platform {
 
 // The Linux desktops' autostart entry (a desktop file), the form autostart_erzeugen takes here.
 
-// Where the desktop looks for this program's autostart entry: $XDG_CONFIG_HOME/autostart, else
-// $HOME/.config/autostart; only absolute settings count. Null pointers stand for unset variables.
+// Where the desktop looks for this program's autostart entry: autostart/ in the user's
+// configuration folder (xdg_konfig_basis: $XDG_CONFIG_HOME, else $HOME/.config; only absolute
+// settings count). Null pointers stand for unset variables.
 std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_home, const char* home);
 
 // The entry's text: Exec is the quoted absolute program path, without arguments. Fails for a path

@@ -10,7 +10,6 @@
 #include <iostream>
 
 #include "platform/autostart.hpp"
-#include "platform/dateisystem.hpp"
 #include "platform/konfigordner.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/fensteraktivitaet.hpp"
@@ -18,6 +17,7 @@
 #include "shell/hauptfenster.hpp"
 #include "shell/schema.hpp"
 #include "shell/tray.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::shell {
 
@@ -49,7 +49,7 @@ Anwendung::Anwendung(AppKontext kontext, Einzelinstanz& instanz)
     : kontext_(std::move(kontext)),
       instanz_(instanz),
       autostart_(
-          platform::autostart_erzeugen(platform::pfad_aus_utf8(QCoreApplication::applicationFilePath().toStdString()))),
+          platform::autostart_erzeugen(system::pfad_aus_utf8(QCoreApplication::applicationFilePath().toStdString()))),
       umgebung_(std::make_unique<ShellUmgebung>(*this)) {
     connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
     const QIcon symbol = fenstersymbol(kontext_.fenster_icon);

@@ -9,8 +9,8 @@
 
 #include "core/autostart.hpp"
 #include "core/befehle.hpp"
-#include "core/ergebnis.hpp"
 #include "core/kontext.hpp"
+#include "system/ergebnis.hpp"
 
 class QWebEngineProfile;
 

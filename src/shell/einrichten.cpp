@@ -4,9 +4,9 @@
 
 #include "core/basis.hpp"
 #include "core/konfig.hpp"
-#include "platform/dateisystem.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/dienste.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::shell {
 
@@ -15,7 +15,7 @@ Status einrichten(Anwendung& app) {
 
     const BasisWahl wahl = basis_waehlen(konfig);
     if (wahl.meldung) std::cerr << *wahl.meldung << '\n';
-    if (wahl.lokal) lokalen_server_starten(platform::pfad_aus_utf8(konfig.lokal_ordner), konfig.lokal_port);
+    if (wahl.lokal) lokalen_server_starten(system::pfad_aus_utf8(konfig.lokal_ordner), konfig.lokal_port);
 
     app.schliessen_zum_tray_setzen(schliessen_zum_tray(konfig.beim_schliessen));
 

@@ -8,8 +8,8 @@
 #include <QLocalSocket>
 
 #include "core/identitaet.hpp"
-#include "platform/dateisystem.hpp"
 #include "platform/einzelinstanz.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::shell {
 
@@ -41,7 +41,7 @@ Ergebnis<Einzelinstanz::Rolle> Einzelinstanz::beanspruchen() {
     const QString kanal = QString::fromStdString(ort.wert().kanal);
 
     // Two fast starts must not both find no instance and then remove each other's socket.
-    QLockFile sperre(QString::fromStdString(platform::utf8_aus_pfad(ort.wert().sperre)));
+    QLockFile sperre(QString::fromStdString(system::utf8_aus_pfad(ort.wert().sperre)));
     sperre.tryLock(10'000);
 
     QLocalSocket vorgaenger;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 namespace qv::shell {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dateisystem.hpp"
 #include "platform/prozess.hpp"
+#include "system/dateisystem.hpp"
 
 namespace qv::shell {
 
@@ -15,7 +15,7 @@ void programm_neu_starten(const QString& programm, const QStringList& argumente)
     std::vector<std::string> texte;
     texte.reserve(std::size_t(argumente.size()));
     for (const QString& a : argumente) texte.push_back(a.toStdString());
-    if (const Status s = platform::programm_starten(platform::pfad_aus_utf8(programm.toStdString()), texte); !s)
+    if (const Status s = platform::programm_starten(system::pfad_aus_utf8(programm.toStdString()), texte); !s)
         std::cerr << "Neustart fehlgeschlagen: " << s.fehler() << std::endl;
 }
 

@@ -7,14 +7,14 @@
 #include "core/basis.hpp"
 #include "core/konfig.hpp"
 #include "core/programm_ersetzen.hpp"
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 #include "testordner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qv::platform::pfad_aus_utf8;
-using qv::platform::utf8_aus_pfad;
+using qv::system::pfad_aus_utf8;
+using qv::system::utf8_aus_pfad;
 
 // Umlauts, ß, a CJK name, blanks, and a mix of all of them.
 const char* const kNamen[] = {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/ergebnis.hpp"
+#include "system/ergebnis.hpp"
 
 // What the core's file and server rules need of the operating system. Linked into core itself.
-namespace qv::platform {
+namespace qv::system {
 
 // A path from UTF-8 text and back: the one way a path meets text (settings, messages, the
 // toolkit's texts). On Linux the bytes stay as they are; on Windows the text is converted
@@ -54,4 +54,4 @@ void datei_schliessen(int fd);
 // Nothing leaves the HTTP library's own bound.
 std::optional<unsigned> verbindungsgrenze();
 
-}  // namespace qv::platform
+}  // namespace qv::system

@@ -1,4 +1,4 @@
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-namespace qv::platform {
+namespace qv::system {
 namespace fs = std::filesystem;
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<unsigned> verbindungsgrenze() {
     return static_cast<unsigned>(grenze.rlim_cur - kReserve);
 }
 
-}  // namespace qv::platform
+}  // namespace qv::system

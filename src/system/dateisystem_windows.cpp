@@ -1,4 +1,4 @@
-#include "platform/dateisystem.hpp"
+#include "system/dateisystem.hpp"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-namespace qv::platform {
+namespace qv::system {
 namespace fs = std::filesystem;
 
 // Without MB_ERR_INVALID_CHARS and WC_ERR_INVALID_CHARS the system puts U+FFFD in place of what
@@ -92,4 +92,4 @@ std::optional<unsigned> verbindungsgrenze() {
     return std::nullopt;  // the library's own bound
 }
 
-}  // namespace qv::platform
+}  // namespace qv::system
