@@ -41,39 +41,6 @@ namespace {
 BefehlsAntwort wert(std::string text) { return {BefehlsAntwort::Art::wert, std::move(text)}; }
 BefehlsAntwort fehler(std::string text) { return {BefehlsAntwort::Art::fehler, std::move(text)}; }
 
-bool leerzeichen(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Scanners over text that nlohmann has already accepted as JSON; they only find the spans.
-void leer_ueberspringen(std::string_view t, std::size_t& i) {
-    while (i < t.size() && leerzeichen(t[i])) ++i;
-}
-
-void text_ueberspringen(std::string_view t, std::size_t& i) {
-    ++i;  // opening quote
-    while (i < t.size() && t[i] != '"') i += (t[i] == '\\') ? 2 : 1;
-    ++i;  // closing quote
-}
-
-void wert_ueberspringen(std::string_view t, std::size_t& i) {
-    if (t[i] == '"') return text_ueberspringen(t, i);
-    if (t[i] == '{' || t[i] == '[') {
-        int tiefe = 0;
-        while (i < t.size()) {
-            const char c = t[i];
-            if (c == '"') {
-                text_ueberspringen(t, i);
-                continue;
-            }
-            if (c == '{' || c == '[') ++tiefe;
-            if (c == '}' || c == ']') --tiefe;
-            ++i;
-            if (tiefe == 0) return;
-        }
-        return;
-    }
-    while (i < t.size() && !leerzeichen(t[i]) && t[i] != ',' && t[i] != '}' && t[i] != ']') ++i;
-}
-
 // Where the fault of an argument text that is no JSON lies: the top-level key whose value holds it,
 // when it lies inside the value of one.
 class FehlerOrt final : public nlohmann::json_sax<nlohmann::json> {
@@ -125,68 +92,25 @@ private:
     std::string schluessel_;
 };
 
-// An argument text that is no JSON: the member whose value holds the fault and the reader's
-// description of it (a lone surrogate "\ud800" in a text, say); nothing when the fault is not
-// inside a member's value.
-struct Argumentfehler {
-    std::string schluessel;
-    std::string grund;
-};
-std::optional<Argumentfehler> argumentfehler(std::string_view t) {
-    FehlerOrt ort;
-    nlohmann::json::sax_parse(t, &ort, nlohmann::json::input_format_t::json, /*strict=*/true);
-    auto schluessel = ort.schluessel();
-    if (!schluessel) return std::nullopt;
-    // The reader of the settings words the fault and counts its line and column.
-    const Status gelesen = strikt::lesen(t, strikt::Satz{"an object", {}});
-    if (gelesen) return std::nullopt;
-    return Argumentfehler{std::move(*schluessel), gelesen.fehler()};
-}
-
-// The raw text of every value of `schluessel` in the top-level object, or nothing when the
-// argument text is no JSON object.
-std::optional<std::vector<std::string_view>> mitglieder_roh(std::string_view t, std::string_view schluessel) {
-    if (!nlohmann::json::accept(t)) return std::nullopt;
-    std::size_t i = 0;
-    leer_ueberspringen(t, i);
-    if (i >= t.size() || t[i] != '{') return std::nullopt;
-    ++i;
-    std::vector<std::string_view> treffer;
-    leer_ueberspringen(t, i);
-    if (t[i] == '}') return treffer;
-    while (i < t.size()) {
-        leer_ueberspringen(t, i);
-        const std::size_t a = i;
-        text_ueberspringen(t, i);
-        // Keys may be written with escapes; compare their decoded text.
-        const auto name = nlohmann::json::parse(t.substr(a, i - a)).get<std::string>();
-        leer_ueberspringen(t, i);
-        ++i;  // ':'
-        leer_ueberspringen(t, i);
-        const std::size_t w = i;
-        wert_ueberspringen(t, i);
-        if (name == schluessel) treffer.push_back(t.substr(w, i - w));
-        leer_ueberspringen(t, i);
-        if (i < t.size() && t[i] == ',') {
-            ++i;
-            continue;
-        }
-        break;
-    }
-    return treffer;
-}
-
 BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umgebung) {
     constexpr std::string_view befehl = "konfig_schreiben";
-    const auto neu_roh = mitglieder_roh(argumente, "neu");
-    if (!neu_roh) {
-        if (auto f = argumentfehler(argumente))
-            return fehler(fehlertext::ungueltiges_argument(befehl, f->schluessel, f->grund));
+    strikt::Rohtexte neu_roh;
+    strikt::Satz satz{"an object", {strikt::feld("neu", neu_roh)}, strikt::ArrayRegel::keine};
+    const Status gelesen = strikt::lesen(argumente, satz);
+    // The argument must also be JSON as nlohmann reads it: nlohmann refuses a number beyond the
+    // range of a double wherever it stands, where the reader skips it unless a field takes it.
+    FehlerOrt ort;
+    const bool json = nlohmann::json::sax_parse(argumente, &ort, nlohmann::json::input_format_t::json, /*strict=*/true);
+    if (!json || !gelesen) {
+        // A fault inside a member's value names that member, in the reader's words with its line
+        // and column; anything else is no JSON object.
+        if (const auto schluessel = ort.schluessel(); schluessel && !gelesen)
+            return fehler(fehlertext::ungueltiges_argument(befehl, *schluessel, gelesen.fehler()));
         return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "kein JSON-Objekt"));
     }
-    if (neu_roh->empty()) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "fehlt"));
-    if (neu_roh->size() > 1) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "doppelt"));
-    auto neu = konfig_aus_json(neu_roh->front());
+    if (neu_roh.empty()) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "fehlt"));
+    if (neu_roh.size() > 1) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", "doppelt"));
+    auto neu = konfig_aus_json(neu_roh.front());
     if (!neu) return fehler(fehlertext::ungueltiges_argument(befehl, "neu", neu.fehler()));
 
     const auto ordner = umgebung.konfigordner();

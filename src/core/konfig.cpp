@@ -1,7 +1,9 @@
 #include "core/konfig.hpp"
 
-#include <array>
+#include <iterator>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "core/atomar.hpp"
 #include "core/datei.hpp"
@@ -14,45 +16,62 @@
 namespace qv {
 namespace {
 
-constexpr std::array<std::string_view, 7> kFeldnamen = {
-    "quelle", "basis_url", "poll_sekunden", "autostart", "beim_schliessen", "lokal_ordner", "lokal_port",
+// A field of the record: the member it fills and its default. The member's type is the field's
+// kind and so its rule: a text is any UTF-8 string (written escaped), a number a whole number in
+// the range of its width, a switch true or false.
+template <class T>
+struct Spalte {
+    T AppKonfig::*glied;
+    std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T> standard;
 };
 
+struct Feldzeile {
+    std::string_view name;
+    std::variant<Spalte<std::string>, Spalte<std::uint64_t>, Spalte<bool>, Spalte<std::uint16_t>> spalte;
+};
+
+// The settings in file order: the reader, both writers and the defaults all go by these rows.
+constexpr Feldzeile kFelder[] = {
+    {"quelle", Spalte<std::string>{&AppKonfig::quelle, "domain"}},
+    {"basis_url", Spalte<std::string>{&AppKonfig::basis_url, "https://quorvalent.example"}},
+    {"poll_sekunden", Spalte<std::uint64_t>{&AppKonfig::poll_sekunden, 300}},
+    {"autostart", Spalte<bool>{&AppKonfig::autostart, false}},
+    {"beim_schliessen", Spalte<std::string>{&AppKonfig::beim_schliessen, "tray"}},
+    {"lokal_ordner", Spalte<std::string>{&AppKonfig::lokal_ordner, QV_DEMO_WEBSITE}},
+    {"lokal_port", Spalte<std::uint16_t>{&AppKonfig::lokal_port, 8777}},
+};
+static_assert(std::size(kFelder) == static_cast<std::size_t>(AppKonfigFeld::unbekannt),
+              "every row has its identifier, and the one after the last stands for unknown keys");
+
 strikt::Satz konfig_satz(AppKonfig& k) {
-    return strikt::Satz{
-        std::string(konfig_erwartung()),
-        {
-            strikt::feld(kFeldnamen[0], k.quelle),
-            strikt::feld(kFeldnamen[1], k.basis_url),
-            strikt::feld(kFeldnamen[2], k.poll_sekunden),
-            strikt::feld(kFeldnamen[3], k.autostart),
-            strikt::feld(kFeldnamen[4], k.beim_schliessen),
-            strikt::feld(kFeldnamen[5], k.lokal_ordner),
-            strikt::feld(kFeldnamen[6], k.lokal_port),
-        },
-        strikt::ArrayRegel::hoechstens,
-    };
+    strikt::Satz satz{std::string(konfig_erwartung()), {}, strikt::ArrayRegel::hoechstens};
+    for (const Feldzeile& z : kFelder) {
+        std::visit([&](const auto& s) { satz.felder.push_back(strikt::feld(z.name, k.*s.glied)); }, z.spalte);
+    }
+    return satz;
 }
 
-// The seven fields as JSON in file order; the two forms differ only in their spacing.
+template <class T>
+std::string wert_als_json(const T& wert) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return strikt::als_json_text(wert);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return wert ? "true" : "false";
+    } else {
+        return std::to_string(wert);
+    }
+}
+
+// The fields as JSON in file order; the two forms differ only in their spacing.
 std::string als_objekt(const AppKonfig& k, std::string_view einzug, std::string_view trenner,
                        std::string_view doppelpunkt, std::string_view ende) {
-    const std::string werte[] = {
-        strikt::als_json_text(k.quelle),
-        strikt::als_json_text(k.basis_url),
-        std::to_string(k.poll_sekunden),
-        k.autostart ? "true" : "false",
-        strikt::als_json_text(k.beim_schliessen),
-        strikt::als_json_text(k.lokal_ordner),
-        std::to_string(k.lokal_port),
-    };
     std::string aus = "{";
     aus += einzug;
-    for (std::size_t i = 0; i < kFeldnamen.size(); ++i) {
-        if (i > 0) aus += trenner;
-        aus += strikt::als_json_text(kFeldnamen[i]);
+    for (const Feldzeile& z : kFelder) {
+        if (&z != &kFelder[0]) aus += trenner;
+        aus += strikt::als_json_text(z.name);
         aus += doppelpunkt;
-        aus += werte[i];
+        aus += std::visit([&](const auto& s) { return wert_als_json(k.*s.glied); }, z.spalte);
     }
     aus += ende;
     return aus;
@@ -61,8 +80,8 @@ std::string als_objekt(const AppKonfig& k, std::string_view einzug, std::string_
 }  // namespace
 
 AppKonfigFeld konfig_feld(std::string_view schluessel) {
-    for (std::size_t i = 0; i < kFeldnamen.size(); ++i) {
-        if (kFeldnamen[i] == schluessel) return static_cast<AppKonfigFeld>(i);
+    for (std::size_t i = 0; i < std::size(kFelder); ++i) {
+        if (kFelder[i].name == schluessel) return static_cast<AppKonfigFeld>(i);
     }
     return AppKonfigFeld::unbekannt;
 }
@@ -70,15 +89,11 @@ AppKonfigFeld konfig_feld(std::string_view schluessel) {
 std::string_view konfig_erwartung() { return "struct AppKonfig"; }
 
 AppKonfig konfig_standard() {
-    return AppKonfig{
-        .quelle = "domain",
-        .basis_url = "https://quorvalent.example",
-        .poll_sekunden = 300,
-        .autostart = false,
-        .beim_schliessen = "tray",
-        .lokal_ordner = QV_DEMO_WEBSITE,
-        .lokal_port = 8777,
-    };
+    AppKonfig k;
+    for (const Feldzeile& z : kFelder) {
+        std::visit([&](const auto& s) { k.*s.glied = s.standard; }, z.spalte);
+    }
+    return k;
 }
 
 std::optional<std::filesystem::path> konfig_pfad(const std::optional<std::filesystem::path>& ordner) {
@@ -126,8 +141,9 @@ Ergebnis<AppKonfig> konfig_aus_json(std::string_view text) {
 }
 
 Ergebnis<std::string> konfig_als_json(const AppKonfig& konfig) {
-    for (const std::string* t : {&konfig.quelle, &konfig.basis_url, &konfig.beim_schliessen, &konfig.lokal_ordner}) {
-        if (!strikt::ist_utf8(*t)) return Fehler{"invalid UTF-8 in a text field"};
+    for (const Feldzeile& z : kFelder) {
+        const auto* text = std::get_if<Spalte<std::string>>(&z.spalte);
+        if (text && !strikt::ist_utf8(konfig.*text->glied)) return Fehler{"invalid UTF-8 in a text field"};
     }
     return als_objekt(konfig, "\n  ", ",\n  ", ": ", "\n}");
 }

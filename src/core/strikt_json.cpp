@@ -73,6 +73,7 @@ std::string erwartung(const Ziel& ziel) {
         std::string operator()(std::uint16_t*) const { return "u16"; }
         std::string operator()(bool*) const { return "a boolean"; }
         std::string operator()(const Unter& u) const { return u.beginnen ? u.beginnen().name : "a record"; }
+        std::string operator()(Rohtexte*) const { return "any value"; }
     } namen;
     return std::visit(namen, ziel);
 }
@@ -87,6 +88,17 @@ std::string array_erwartung(const Satz& s) {
 bool ist_ganzzahl_token(std::string_view roh) { return roh.find_first_of(".eE") == std::string_view::npos; }
 
 bool ziffer(char c) { return c >= '0' && c <= '9'; }
+
+bool leer(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where a value begins that follows a token ending at `nach`: past the blanks and the one `:` or
+// `,` between them, which the lexer has already accepted by then.
+std::size_t wert_anfang(std::string_view text, std::size_t nach) {
+    while (nach < text.size() && leer(text[nach])) ++nach;
+    if (nach < text.size() && (text[nach] == ':' || text[nach] == ',')) ++nach;
+    while (nach < text.size() && leer(text[nach])) ++nach;
+    return nach;
+}
 
 // A complete JSON number: -?(0|[1-9]d*)(.d+)?([eE][+-]?d+)?
 bool ist_json_zahl(std::string_view t) {
@@ -192,12 +204,15 @@ public:
     bool start_array(std::size_t) override { return behaelter_beginnen(false); }
 
     bool key(string_t& val) override {
+        token_ende_ = position();
         if (ueberspringen_ > 0) return true;
         Rahmen& r = rahmen_.back();
         r.unbekannt = true;
         for (std::size_t i = 0; i < r.satz.felder.size(); ++i) {
-            if (r.satz.felder[i].name != val) continue;
-            if (r.gesehen[i]) return fehlschlag("duplicate field `" + val + "`", position());
+            const Feld& f = r.satz.felder[i];
+            if (f.name != val) continue;
+            if (r.gesehen[i] && !std::holds_alternative<Rohtexte*>(f.ziel))
+                return fehlschlag("duplicate field `" + val + "`", position());
             r.gesehen[i] = true;
             r.unbekannt = false;
             r.feld = i;
@@ -293,12 +308,19 @@ private:
     }
 
     bool skalar(Token t, bool zahl = false) {
+        const std::size_t pos = position(zahl);
+        const std::size_t vorher = token_ende_;
+        token_ende_ = pos;
         if (ueberspringen_ > 0) return true;
-        std::size_t pos = position(zahl);
         Platz platz;
         if (!platz_nehmen(platz, pos)) return false;
         if (platz.ueberspringen) return true;
         if (platz.oben) return typfehler(t.beschreibung, satz_.name, pos);
+        if (auto* roh = std::get_if<Rohtexte*>(&platz.feld->ziel)) {
+            const std::size_t anfang = wert_anfang(text_, vorher);
+            (*roh)->push_back(text_.substr(anfang, pos - anfang));
+            return true;
+        }
         return zuweisen(*platz.feld, std::move(t), pos);
     }
 
@@ -350,6 +372,7 @@ private:
 
     bool behaelter_beginnen(bool objekt) {
         std::size_t pos = position();
+        token_ende_ = pos;
         if (satz_.max_tiefe != 0 && tiefe_ + 1 > satz_.max_tiefe) {
             return fehlschlag("recursion limit exceeded", pos);
         }
@@ -370,9 +393,15 @@ private:
             satz = satz_;
         } else if (auto* u = std::get_if<Unter>(&platz.feld->ziel)) {
             satz = u->beginnen();
+        } else if (auto* roh = std::get_if<Rohtexte*>(&platz.feld->ziel)) {
+            // Skipped like an unknown value, from the bracket just read to its partner.
+            roh_ = {*roh, pos - 1};
+            ueberspringen_ = 1;
+            return true;
         } else {
             return typfehler(gefunden, erwartung(platz.feld->ziel), pos);
         }
+        if (!objekt && satz.array_regel == ArrayRegel::keine) return typfehler(gefunden, satz.name, pos);
         std::vector<bool> gesehen(satz.felder.size(), false);
         rahmen_.push_back(Rahmen{std::move(satz), objekt, std::move(gesehen)});
         return true;
@@ -380,11 +409,15 @@ private:
 
     bool behaelter_beenden() {
         --tiefe_;
+        std::size_t pos = position();
+        token_ende_ = pos;
         if (ueberspringen_ > 0) {
-            --ueberspringen_;
+            if (--ueberspringen_ == 0 && roh_.ziel) {
+                roh_.ziel->push_back(text_.substr(roh_.anfang, pos - roh_.anfang));
+                roh_ = {};
+            }
             return true;
         }
-        std::size_t pos = position();
         Rahmen& r = rahmen_.back();
         if (r.objekt) {
             for (std::size_t i = 0; i < r.satz.felder.size(); ++i) {
@@ -407,6 +440,11 @@ private:
     std::vector<Rahmen> rahmen_;
     std::size_t ueberspringen_ = 0;  // open containers of a skipped value
     std::size_t tiefe_ = 0;
+    std::size_t token_ende_ = 0;  // where the last token seen ended: a raw scalar begins after it
+    struct {
+        Rohtexte* ziel = nullptr;
+        std::size_t anfang = 0;
+    } roh_;  // the raw value being skipped, when the skipped value is one
     std::optional<std::string> fehler_;
 };
 

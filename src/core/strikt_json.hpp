@@ -18,12 +18,17 @@
 //   strikt::unter("neuestes", [&] { feed.neuestes.emplace(); return eintrag_satz(*feed.neuestes); },
 //                 [&] { feed.neuestes.reset(); })   // the second function allows null
 //
+// A field can also take its value as written, for a caller that hands it to another reader:
+//
+//   strikt::Rohtexte neu;                              // every value of "neu", in order
+//   strikt::Satz satz{"an object", {strikt::feld("neu", neu)}, strikt::ArrayRegel::keine};
+//
 // Rules, whatever the record:
 // - whitespace is space, tab, line feed and carriage return; a byte-order mark is not skipped;
 // - only whitespace may follow the value; an empty text is an error at line 1 column 0;
 // - a record is an object, or an array holding the fields in order (see `ArrayRegel`);
-// - a field key is matched byte for byte; a field given twice is "duplicate field `x`"; every
-//   other key is skipped whatever its value (also when it repeats);
+// - a field key is matched byte for byte; a field given twice is "duplicate field `x`", except a
+//   raw one (see `Rohtexte`); every other key is skipped whatever its value (also when it repeats);
 // - whole numbers are integer tokens only: 300.0 and 1e2 are refused like 2.5;
 // - a number of any size is skipped like any other value; beyond the range of a double (1e309)
 //   it is an error only where a field takes it;
@@ -54,8 +59,14 @@ struct Unter {
     std::function<void()> bei_null;
 };
 
+// A field's value as it stands in the text, whatever its type: views into the text being read.
+// Such a field may be given more than once; every value is kept, in order, and the caller says what
+// a repetition means.
+using Rohtexte = std::vector<std::string_view>;
+
 // Fixed-width integers are read within their range; optional texts accept null.
-using Ziel = std::variant<std::string*, std::optional<std::string>*, std::uint64_t*, std::uint16_t*, bool*, Unter>;
+using Ziel =
+    std::variant<std::string*, std::optional<std::string>*, std::uint64_t*, std::uint16_t*, bool*, Unter, Rohtexte*>;
 
 struct Feld {
     std::string_view name;
@@ -66,6 +77,7 @@ struct Feld {
 enum class ArrayRegel {
     hoechstens,  // fewer elements leave the rest as they are; one more is an error
     genau,       // the array holds exactly one element per field
+    keine,       // only the object form: an array is a type error
 };
 
 struct Satz {

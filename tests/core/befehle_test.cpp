@@ -175,6 +175,15 @@ TEST_F(BefehleTest, KonfigSchreibenLehntUngueltigeArgumenteAbUndAendertNichts) {
         {R"({"neu":{"poll_sekunden":-1}})", nullptr},
         {R"({"neu":{"quelle":null}})", nullptr},
         {R"({"neu":{"quelle":"a","quelle":"b"}})", nullptr},
+        // The argument is also JSON as nlohmann reads it: a number beyond the range of a double is
+        // refused wherever it stands, before a repetition counts; a byte-order mark, which nlohmann
+        // skips, is no object either.
+        {R"({"neu":{"poll_sekunden":1e309}})", "kein JSON-Objekt"},
+        {R"({"neu":{},"x":[-1e400]})", "kein JSON-Objekt"},
+        {R"({"neu":{},"neu":1e309})", "kein JSON-Objekt"},
+        {"\xEF\xBB\xBF{\"neu\":{}}", "kein JSON-Objekt"},
+        {R"("neu")", "kein JSON-Objekt"},
+        {R"([{"neu":{}}])", "kein JSON-Objekt"},
     };
     schreiben("unverändert");
     umgebung.autostart_fake.antwort = std::nullopt;
@@ -341,6 +350,12 @@ TEST_F(BefehleTest, EinEinzelnesSurrogatInNeuWirdBeimNamenGenannt) {
         {R"({"neu":{})", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
         {R"({"\ud800":{}})", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
         {R"(["\ud800"])", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
+        // The fault counts before a repetition.
+        {R"({"neu":{},"neu":{"quelle":"\ud800"}})",
+         prefix + "neu\u201c f\u00fcr konfig_schreiben: " + surrogat + " at line 1 column 34"},
+        // nlohmann skips a byte-order mark and finds the surrogate in the member; the reader stops at the mark.
+        {"\xEF\xBB\xBF{\"neu\":\"\\ud800\"}",
+         prefix + "neu\u201c f\u00fcr konfig_schreiben: expected value at line 1 column 1"},
     };
     schreiben("unverändert");
     for (const auto& f : faelle) {

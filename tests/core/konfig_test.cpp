@@ -267,5 +267,18 @@ TEST(KonfigFeld, NamenGenauUndGrossKleinGetrennt) {
     EXPECT_EQ(konfig_feld("quelle "), AppKonfigFeld::unbekannt);
 }
 
+// Each identifier names the field it says, also those between the first and the last.
+TEST(KonfigFeld, JederNameHatSeinenBezeichner) {
+    const struct {
+        const char* name;
+        AppKonfigFeld feld;
+    } faelle[] = {
+        {"basis_url", AppKonfigFeld::basis_url},       {"poll_sekunden", AppKonfigFeld::poll_sekunden},
+        {"autostart", AppKonfigFeld::autostart},       {"beim_schliessen", AppKonfigFeld::beim_schliessen},
+        {"lokal_ordner", AppKonfigFeld::lokal_ordner}, {"", AppKonfigFeld::unbekannt},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(konfig_feld(f.name), f.feld) << f.name;
+}
+
 }  // namespace
 }  // namespace qv

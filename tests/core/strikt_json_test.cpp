@@ -105,6 +105,52 @@ TEST(StriktLesen, TiefeOhneGrenzeUndUebersprungen) {
     EXPECT_TRUE(lesen(R"({"edition": "d", "datei": "f", "x": )" + tief + "}", s).ok());
 }
 
+// A raw field hands out its values as written, whatever their type and spacing; it may repeat,
+// and a plain field beside it keeps its rules.
+TEST(StriktLesen, RohesFeldGibtJedenWertWieGeschrieben) {
+    const struct {
+        const char* text;
+        ArrayRegel regel;
+        std::vector<std::string_view> roh;
+        std::string fehler;  // empty: read succeeds
+    } faelle[] = {
+        {R"({"neu": "a\"}]\\" })", ArrayRegel::hoechstens, {R"("a\"}]\\")"}, ""},
+        {"{\"neu\"\n:\t-1.5E+3\r\n}", ArrayRegel::hoechstens, {"-1.5E+3"}, ""},
+        {R"({"neu":7})", ArrayRegel::hoechstens, {"7"}, ""},
+        {R"({"neu" : null, "name": "n"})", ArrayRegel::hoechstens, {"null"}, ""},
+        {"{\"neu\" :\n {\"a\": \"}\", \"b\": [1, {\"c\": \"]\"}]} }",
+         ArrayRegel::hoechstens,
+         {"{\"a\": \"}\", \"b\": [1, {\"c\": \"]\"}]}"},
+         ""},
+        {R"({"n\u0065u": [ 1 , [] ]})", ArrayRegel::hoechstens, {"[ 1 , [] ]"}, ""},
+        // Repeated at the top in order, never from inside another value.
+        {R"({"neu": 1, "x": {"neu": 2}, "neu": [3], "neu": true})", ArrayRegel::hoechstens, {"1", "[3]", "true"}, ""},
+        {R"({"x": 1})", ArrayRegel::hoechstens, {}, ""},
+        {R"(["n" , {"b": 1}])", ArrayRegel::hoechstens, {R"({"b": 1})"}, ""},
+        {"[\"n\",\n 2 ]", ArrayRegel::hoechstens, {"2"}, ""},
+        // Numbers beyond the range of a double come back as written.
+        {R"({"neu": [1e309, -2E400], "neu": 1e309})", ArrayRegel::hoechstens, {"[1e309, -2E400]", "1e309"}, ""},
+        {R"({"neu": 1, "name": "a", "name": "b"})",
+         ArrayRegel::hoechstens,
+         {"1"},
+         "duplicate field `name` at line 1 column 30"},
+        {R"({"neu": [1, }, "neu": 2})",
+         ArrayRegel::hoechstens,
+         {},
+         "syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal at line 1 column 13"},
+        {R"(["n", 1])", ArrayRegel::keine, {}, "invalid type: sequence, expected an object at line 1 column 1"},
+        {R"({"neu": ["n", 1]})", ArrayRegel::keine, {R"(["n", 1])"}, ""},
+    };
+    for (const auto& f : faelle) {
+        Rohtexte roh;
+        std::string name;
+        Satz s{"an object", {feld("name", name), feld("neu", roh)}, f.regel};
+        const Status gelesen = lesen(f.text, s);
+        EXPECT_EQ(gelesen.ok() ? "" : gelesen.fehler(), f.fehler) << f.text;
+        EXPECT_EQ(roh, f.roh) << f.text;
+    }
+}
+
 TEST(Utf8, NurGueltigeFolgenSindUtf8) {
     struct {
         const char* text;
