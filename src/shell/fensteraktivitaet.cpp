@@ -30,8 +30,11 @@ void FensterAktivitaet::melden(bool auch_unveraendert) {
     const bool aktiv = fenster_.isVisible() && !fenster_.isMinimized() && fenster_.isActiveWindow();
     if (!auch_unveraendert && gemeldet_ == int(aktiv)) return;
     gemeldet_ = int(aktiv);
-    seite_.runJavaScript(aktiv ? QStringLiteral("document.documentElement.removeAttribute('data-ruhe');")
-                               : QStringLiteral("document.documentElement.setAttribute('data-ruhe','');"));
+    // Between a navigation's commit and its first parsed element the document has no root; the
+    // mark is then skipped, and the loadFinished report hands the state over.
+    seite_.runJavaScript(
+        aktiv ? QStringLiteral("document.documentElement&&document.documentElement.removeAttribute('data-ruhe');")
+              : QStringLiteral("document.documentElement&&document.documentElement.setAttribute('data-ruhe','');"));
 }
 
 }  // namespace qv::shell
