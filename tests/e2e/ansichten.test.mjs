@@ -4,9 +4,6 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mitSitzung, DEMO_WEBSITE, warten, freierPort } from './harness.mjs';
 
-const ANSICHTEN = ['uebersicht', 'signale', 'sektoren', 'thesen', 'geopolitik', 'bitcoin', 'marktmap', 'mehr',
-  'briefing', 'ausgaben', 'portfolio', 'einstellungen'];
-
 test('jede Ansicht und die aufgeklappte Signalliste bauen sich auf, ohne dass die Engine eine ResizeObserver-Schleife meldet', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: await freierPort() });
@@ -28,7 +25,11 @@ test('jede Ansicht und die aufgeklappte Signalliste bauen sich auf, ohne dass di
       }, marke);
       await warten(() => app.stderr.includes(`Marke ${marke}\n`), { was: `Marke ${marke}` });
     };
-    for (const ansicht of ANSICHTEN) {
+    // The views the page registers, then the settings, which the shell draws itself. A registry left
+    // empty would let the walk pass on the settings alone.
+    const ansichten = await seite.evaluate(() => [...Object.keys(APP.ansichten), 'einstellungen']);
+    assert.ok(ansichten.includes('uebersicht'), `registered views: ${ansichten.join(', ')}`);
+    for (const ansicht of ansichten) {
       await seite.evaluate((a) => APP.ansichtZeigen(a), ansicht);
       await durchgelaufen();
     }

@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { mitSitzung, DEMO_WEBSITE, WURZEL, warten, freierPort } from './harness.mjs';
 import { tempordnerAnlegen } from '../tempordner.mjs';
+import { starteServer } from '../page/server.mjs';
 
 const FEED = {
   build: 'e2e',
@@ -33,6 +34,8 @@ function notizenMitschneiden(s) {
   const mitschnitt = { notizen: [], text: '' };
   const p = spawn('dbus-monitor', ['--session', "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
     { env: s.env, stdio: ['ignore', 'pipe', 'ignore'] });
+  // A chunk may end inside a character of a text; the decoder keeps its bytes for the next one.
+  p.stdout.setEncoding('utf8');
   p.stdout.on('data', (d) => {
     mitschnitt.text += d;
     // A call is complete once its last argument, the expiry as int32, has been printed.
@@ -134,24 +137,14 @@ test('ein belegter Port ergibt die Startzeile, und die App läuft weiter', async
 
 test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach einem Neustart nicht erneut', async () => {
   const ordner = feedOrdner();
-  // The feed comes from a server of the test's own, which counts the feed requests it answers.
-  let feedAbrufe = 0;
-  const basis = httpServer((req, res) => {
-    const pfad = new URL(req.url, 'http://x').pathname;
-    const datei = join(ordner, pfad === '/' ? 'index.html' : pfad);
-    if (!datei.startsWith(ordner) || !existsSync(datei) || statSync(datei).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    if (pfad === '/daten/feed.json') feedAbrufe++;
-    res.writeHead(200, { 'Access-Control-Allow-Origin': '*' }).end(readFileSync(datei));
-  });
-  await new Promise((ok) => basis.listen(0, '127.0.0.1', ok));
+  const basis = await starteServer(ordner, { cors: true });
+  // The watcher asks for the bare path; the page's own loads carry a query.
+  const watcherAbrufe = () => basis.log.filter((a) => a.pfad === '/daten/feed.json' && a.query === '').length;
   try {
     await mitSitzung(async (s) => {
       const mitschnitt = notizenMitschneiden(s);
       await mitschnitt.bereit();
-      s.konfigSchreiben({ quelle: 'domain', basis_url: `http://127.0.0.1:${basis.address().port}`, poll_sekunden: 30 });
+      s.konfigSchreiben({ quelle: 'domain', basis_url: basis.url, poll_sekunden: 30 });
       const statusPfad = join(s.konfigOrdner, 'app_status.json');
 
       const erste = await s.appStarten({ debugPort: false });
@@ -163,11 +156,11 @@ test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach e
       await erste.beendet();
 
       const geschrieben = statSync(statusPfad).mtimeMs;
-      const vorher = feedAbrufe;
+      const vorher = watcherAbrufe();
       const zweite = await s.appStarten();
       await zweite.seite();
       // The watcher asks again only after it has dealt with its first answer, announcement included.
-      await warten(() => feedAbrufe >= vorher + 2, { zeit: 60000, was: 'zweiter Feed-Abruf' });
+      await warten(() => watcherAbrufe() >= vorher + 2, { zeit: 60000, was: 'zweiter Feed-Abruf' });
       assert.equal(mitschnitt.notizen.length, 1, JSON.stringify(mitschnitt.notizen));
       assert.equal(statSync(statusPfad).mtimeMs, geschrieben);
       assert.equal(readFileSync(statusPfad, 'utf8'), STATUS);
@@ -175,7 +168,7 @@ test('ein neues Briefing wird einmal gemeldet, Byte für Byte gemerkt und nach e
       mitschnitt.beenden();
     });
   } finally {
-    basis.close();
+    await basis.close();
     rmSync(ordner, { recursive: true, force: true });
   }
 });
@@ -225,10 +218,14 @@ test('ohne Benachrichtigungsdienst wird die Fehlerzeile geschrieben und die Stat
 async function dienstStarten(s, faehigkeiten) {
   const p = spawn(join(WURZEL, 'tests', 'e2e', 'benachrichtigungsdienst.py'), faehigkeiten,
     { env: s.env, stdio: ['ignore', 'pipe', 'inherit'] });
-  const dienst = { aufrufe: [], text: '', beenden: () => p.kill('SIGTERM') };
+  const dienst = { aufrufe: [], beenden: () => p.kill('SIGTERM') };
+  // A chunk may end inside a line, or inside a character: the line's rest waits for the next chunk.
+  let rest = '';
+  p.stdout.setEncoding('utf8');
   p.stdout.on('data', (d) => {
-    dienst.text += d;
-    dienst.aufrufe = dienst.text.split('\n').filter(Boolean).map((z) => JSON.parse(z));
+    const zeilen = (rest + d).split('\n');
+    rest = zeilen.pop();
+    dienst.aufrufe.push(...zeilen.filter(Boolean).map((z) => JSON.parse(z)));
   });
   await warten(() => dienst.aufrufe.some((a) => a.aufruf === 'bereit'), { was: 'Benachrichtigungsdienst' });
   return dienst;

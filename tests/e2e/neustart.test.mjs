@@ -4,7 +4,6 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
 import { mitSitzung, warten } from './harness.mjs';
 
@@ -107,14 +106,15 @@ async function instanzSeite(port) {
 test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanzen, keine geerbten Deskriptoren', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
-    await app.seite({ zeit: 60000 });
-    // Counted once the page has settled, the same way for every instance.
-    const gesetzt = async (pid) => {
-      await sleep(2000);
+    // Counted once the page's boot is over, the same way for every instance: the session's default
+    // base cannot be reached, so the boot ends on the error view; a base that answers ends it on a
+    // view drawn after the boot has completed. Either way the page opens nothing more by itself.
+    const gesetzt = async (seite, pid) => {
+      await warten(() => seite.evaluate(() => window.APP && APP.zustand.ansicht !== 'laden'), { zeit: 60000, was: 'Ende des Boots' });
       return deskriptoren(pid);
     };
     const erster = app.proc.pid;
-    const ersteDeskriptoren = await gesetzt(erster);
+    const ersteDeskriptoren = await gesetzt(await app.seite({ zeit: 60000 }), erster);
     await app.trennen();
 
     const fruehereHelfer = [];
@@ -130,9 +130,9 @@ test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanze
       await browser.close().catch(() => {});
       pid = await warten(() => hauptprozess(s), { zeit: 30000, was: `Instanz ${runde + 1}` });
     }
-    const { browser } = await instanzSeite(app.port);
+    const { browser, seite } = await instanzSeite(app.port);
     try {
-      const letzteDeskriptoren = await gesetzt(pid);
+      const letzteDeskriptoren = await gesetzt(seite, pid);
       // The helpers see their peer close when their instance ends; a moment for them to go.
       const uebrig = await warten(() => (fruehereHelfer.some(lebt) ? null : []), { zeit: 15000, was: 'Ende der früheren Engine-Helfer' })
         .catch(() => fruehereHelfer.filter(lebt).map((h) => h.pid));
