@@ -905,16 +905,16 @@
   }
 
   // Asked until the first reading with a value arrives; the reading then holds
-  // for the page's life.
+  // for the page's life. The answer fills only the card that asked: after a re-render
+  // the new card has asked itself.
   function fgHolen() {
     const api = window.API;
     if (!api || api.live !== true || fgCache || typeof api.feargreed !== 'function') return;
+    const ziel = el('a-fg-ziel');
     anfragen(function () { return api.feargreed(); }).then(function (antwort) {
       try {
-        if (!antwort || typeof antwort !== 'object' || leer(antwort.wert)) return;
-        if (!fgCache) fgCache = antwort;
-        const ziel = el('a-fg-ziel');
-        if (ziel) fgFuellen(ziel, fgCache);
+        if (!fgCache && antwort && typeof antwort === 'object' && !leer(antwort.wert)) fgCache = antwort;
+        if (fgCache && ziel && ziel.isConnected) fgFuellen(ziel, fgCache);
       } catch (e) {
         console.error(e);
       }
@@ -1134,17 +1134,29 @@
     });
   }
 
+  // Numbers of the live requests: the last one asked, and the one whose answer was taken last.
+  let liveGefragt = 0;
+  let liveGenommen = 0;
+
   // Changes only the value slots and pills in place; sparklines and the chart stay.
+  // The render and the tick ask independently, so answers can overtake each other: one
+  // asked before the answer taken last is stale and dropped. An answer writes only into
+  // the elements of the view that asked; a re-rendered view has asked itself.
   function liveAktualisieren() {
+    liveGefragt += 1;
+    const nummer = liveGefragt;
+    const grid = el('a-markt-kacheln');
+    const kurs = el('a-chart-kurs');
+    const pill = el('a-chart-pill');
     return anfragen(function () { return apiKurse(MARKT_SYMBOLE.slice()); }).then(function (antwort) {
       try {
-        if (!antwort || typeof antwort !== 'object') return;
+        if (!antwort || typeof antwort !== 'object' || nummer < liveGenommen) return;
+        liveGenommen = nummer;
         MARKT_SYMBOLE.forEach(function (symbol) {
           const quote = Object.prototype.hasOwnProperty.call(antwort, symbol) ? antwort[symbol] : null;
           if (hatKurs(quote)) liveKurse.set(symbol, quote);
         });
-        const grid = el('a-markt-kacheln');
-        if (!grid || !uebersichtAktiv()) return;
+        if (!grid || !grid.isConnected || !uebersichtAktiv()) return;
         const geaendert = [];
         grid.querySelectorAll('.a-kachel[data-symbol]').forEach(function (kachelKnopf) {
           const symbol = kachelKnopf.getAttribute('data-symbol');
@@ -1159,12 +1171,10 @@
           const pillHalter = kachelKnopf.querySelector('.a-kachel-delta');
           if (pillHalter) pillHalter.replaceChildren(APP.pill(quote.delta_1t_pct, '1T'));
         });
-        const kurs = el('a-chart-kurs');
         const kopfQuote = kachelKurs(chartSymbol);
-        if (kurs && hatKurs(kopfQuote)) {
+        if (kurs && kurs.isConnected && hatKurs(kopfQuote)) {
           kurs.innerHTML = kursHTML(chartSymbol, kopfQuote);
-          const pill = el('a-chart-pill');
-          if (pill) pill.replaceChildren(kursPill(kopfQuote));
+          if (pill && pill.isConnected) pill.replaceChildren(kursPill(kopfQuote));
         }
         blitzen(geaendert);
       } catch (e) {
