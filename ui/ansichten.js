@@ -388,8 +388,7 @@
   }
 
   // The card is drawn once; its "Neu" mark reflects the read state at this moment.
-  function briefKarte(eintrag, maxPunkte, titelZeile) {
-    const e = eintrag !== null && typeof eintrag === 'object' ? eintrag : {};
+  function briefKarte(e, maxPunkte, titelZeile) {
     const edition = e.edition;
     // Only the three known editions become classes: classList.add throws on blanks.
     const ohneEdition = typeof edition !== 'string' || edition === '';
@@ -421,7 +420,7 @@
     }
 
     function oeffnen() {
-      if (e === eintrag) APP.briefingLesen(eintrag);
+      APP.briefingLesen(e);
     }
     karteEl.addEventListener('click', oeffnen);
     karteEl.addEventListener('keydown', function (ev) {
@@ -464,15 +463,11 @@
     return halter;
   }
 
-  function istEintrag(e) {
-    return e !== null && typeof e === 'object';
-  }
-
   function ausgabenZeichnen() {
     const w = el('ausgaben-wurzel');
     if (!w) return;
     w.textContent = '';
-    const liste = APP.eintraege().filter(istEintrag);
+    const liste = APP.eintraege();
 
     const picks = liste.find(function (e) { return e.edition === 'hotstocks'; });
     if (picks) {
@@ -985,7 +980,6 @@
     let hot = null;
     for (let i = 0; i < liste.length && (!brief || !hot); i += 1) {
       const e = liste[i];
-      if (!e || typeof e !== 'object') continue;
       if (e.edition === 'hotstocks') hot = hot || e;
       else brief = brief || e;
     }
@@ -1281,7 +1275,7 @@
       const max = ampel.max_score === 0 || ampel.max_score === '0' ? '' : ampel.max_score;
       reihe.appendChild(knoten('span', 'a-pill ' + ton, 'Marktampel: ' + anzeigeText(ampel.modus, KA) +
         ' · Score ' + anzeigeText(ampel.score, '–') + '/' + anzeigeText(max, '–')));
-      const neueste = liste.find(istEintrag);
+      const neueste = liste[0];
       if (neueste) {
         reihe.appendChild(knopf('Neueste Ausgabe lesen', 'zart klein', function () {
           APP.briefingLesen(neueste);
@@ -1529,7 +1523,7 @@
     grid.appendChild(mbSignale(stand, werte));
     const btc = mbBitcoin(stand);
     if (btc) grid.appendChild(btc);
-    const hot = liste.find(function (e) { return istEintrag(e) && e.edition === 'hotstocks'; });
+    const hot = liste.find(function (e) { return e.edition === 'hotstocks'; });
     if (hot) grid.appendChild(briefKarte(hot, 0, 'Hot Stocks — Redaktion'));
     w.appendChild(grid);
     w.appendChild(mbFussnote());
@@ -1836,8 +1830,8 @@
   }
 
   function feedEintragZu(eintrag) {
-    return liste(APP.eintraege()).find(function (e) {
-      return e && e.edition === eintrag.edition && e.datum === eintrag.datum;
+    return APP.eintraege().find(function (e) {
+      return e.edition === eintrag.edition && e.datum === eintrag.datum;
     }) || null;
   }
 
