@@ -124,7 +124,6 @@
     zaehleHoch: zaehleHoch,
     stagger: stagger,
     erstesRendern: erstesRendern,
-    statusSetzen: statusSetzen,
     // feed services
     eintraege: eintraege,
     istNeu: istNeu,
