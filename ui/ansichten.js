@@ -69,6 +69,8 @@
     return wert === undefined || wert === null || wert === '';
   }
 
+  // ---------- Data helpers ----------
+
   // The texts of a list from the export or the feed: items that are no text, or blank, are skipped.
   function texte(wert) {
     return Array.isArray(wert) ? wert.filter(function (t) { return typeof t === 'string' && t.trim() !== ''; }) : [];
@@ -78,8 +80,6 @@
   function dezimalenVon(satz) {
     return leer(satz.dezimalen) ? 2 : satz.dezimalen;
   }
-
-  // ---------- Data helpers ----------
 
   function alleWerte() {
     const gruppen = D().watchlist;
