@@ -69,6 +69,8 @@
     return wert === undefined || wert === null || wert === '';
   }
 
+  // ---------- Data helpers ----------
+
   // The texts of a list from the export or the feed: items that are no text, or blank, are skipped.
   function texte(wert) {
     return Array.isArray(wert) ? wert.filter(function (t) { return typeof t === 'string' && t.trim() !== ''; }) : [];
@@ -78,8 +80,6 @@
   function dezimalenVon(satz) {
     return leer(satz.dezimalen) ? 2 : satz.dezimalen;
   }
-
-  // ---------- Data helpers ----------
 
   function alleWerte() {
     const gruppen = D().watchlist;
@@ -388,8 +388,7 @@
   }
 
   // The card is drawn once; its "Neu" mark reflects the read state at this moment.
-  function briefKarte(eintrag, maxPunkte, titelZeile) {
-    const e = eintrag !== null && typeof eintrag === 'object' ? eintrag : {};
+  function briefKarte(e, maxPunkte, titelZeile) {
     const edition = e.edition;
     // Only the three known editions become classes: classList.add throws on blanks.
     const ohneEdition = typeof edition !== 'string' || edition === '';
@@ -421,7 +420,7 @@
     }
 
     function oeffnen() {
-      if (e === eintrag) APP.briefingLesen(eintrag);
+      APP.briefingLesen(e);
     }
     karteEl.addEventListener('click', oeffnen);
     karteEl.addEventListener('keydown', function (ev) {
@@ -464,15 +463,11 @@
     return halter;
   }
 
-  function istEintrag(e) {
-    return e !== null && typeof e === 'object';
-  }
-
   function ausgabenZeichnen() {
     const w = el('ausgaben-wurzel');
     if (!w) return;
     w.textContent = '';
-    const liste = APP.eintraege().filter(istEintrag);
+    const liste = APP.eintraege();
 
     const picks = liste.find(function (e) { return e.edition === 'hotstocks'; });
     if (picks) {
@@ -905,16 +900,16 @@
   }
 
   // Asked until the first reading with a value arrives; the reading then holds
-  // for the page's life.
+  // for the page's life. The answer fills only the card that asked: after a re-render
+  // the new card has asked itself.
   function fgHolen() {
     const api = window.API;
     if (!api || api.live !== true || fgCache || typeof api.feargreed !== 'function') return;
+    const ziel = el('a-fg-ziel');
     anfragen(function () { return api.feargreed(); }).then(function (antwort) {
       try {
-        if (!antwort || typeof antwort !== 'object' || leer(antwort.wert)) return;
-        if (!fgCache) fgCache = antwort;
-        const ziel = el('a-fg-ziel');
-        if (ziel) fgFuellen(ziel, fgCache);
+        if (!fgCache && antwort && typeof antwort === 'object' && !leer(antwort.wert)) fgCache = antwort;
+        if (fgCache && ziel && ziel.isConnected) fgFuellen(ziel, fgCache);
       } catch (e) {
         console.error(e);
       }
@@ -985,7 +980,6 @@
     let hot = null;
     for (let i = 0; i < liste.length && (!brief || !hot); i += 1) {
       const e = liste[i];
-      if (!e || typeof e !== 'object') continue;
       if (e.edition === 'hotstocks') hot = hot || e;
       else brief = brief || e;
     }
@@ -1134,17 +1128,29 @@
     });
   }
 
+  // Numbers of the live requests: the last one asked, and the one whose answer was taken last.
+  let liveGefragt = 0;
+  let liveGenommen = 0;
+
   // Changes only the value slots and pills in place; sparklines and the chart stay.
+  // The render and the tick ask independently, so answers can overtake each other: one
+  // asked before the answer taken last is stale and dropped. An answer writes only into
+  // the elements of the view that asked; a re-rendered view has asked itself.
   function liveAktualisieren() {
+    liveGefragt += 1;
+    const nummer = liveGefragt;
+    const grid = el('a-markt-kacheln');
+    const kurs = el('a-chart-kurs');
+    const pill = el('a-chart-pill');
     return anfragen(function () { return apiKurse(MARKT_SYMBOLE.slice()); }).then(function (antwort) {
       try {
-        if (!antwort || typeof antwort !== 'object') return;
+        if (!antwort || typeof antwort !== 'object' || nummer < liveGenommen) return;
+        liveGenommen = nummer;
         MARKT_SYMBOLE.forEach(function (symbol) {
           const quote = Object.prototype.hasOwnProperty.call(antwort, symbol) ? antwort[symbol] : null;
           if (hatKurs(quote)) liveKurse.set(symbol, quote);
         });
-        const grid = el('a-markt-kacheln');
-        if (!grid || !uebersichtAktiv()) return;
+        if (!grid || !grid.isConnected || !uebersichtAktiv()) return;
         const geaendert = [];
         grid.querySelectorAll('.a-kachel[data-symbol]').forEach(function (kachelKnopf) {
           const symbol = kachelKnopf.getAttribute('data-symbol');
@@ -1159,12 +1165,10 @@
           const pillHalter = kachelKnopf.querySelector('.a-kachel-delta');
           if (pillHalter) pillHalter.replaceChildren(APP.pill(quote.delta_1t_pct, '1T'));
         });
-        const kurs = el('a-chart-kurs');
         const kopfQuote = kachelKurs(chartSymbol);
-        if (kurs && hatKurs(kopfQuote)) {
+        if (kurs && kurs.isConnected && hatKurs(kopfQuote)) {
           kurs.innerHTML = kursHTML(chartSymbol, kopfQuote);
-          const pill = el('a-chart-pill');
-          if (pill) pill.replaceChildren(kursPill(kopfQuote));
+          if (pill && pill.isConnected) pill.replaceChildren(kursPill(kopfQuote));
         }
         blitzen(geaendert);
       } catch (e) {
@@ -1271,7 +1275,7 @@
       const max = ampel.max_score === 0 || ampel.max_score === '0' ? '' : ampel.max_score;
       reihe.appendChild(knoten('span', 'a-pill ' + ton, 'Marktampel: ' + anzeigeText(ampel.modus, KA) +
         ' · Score ' + anzeigeText(ampel.score, '–') + '/' + anzeigeText(max, '–')));
-      const neueste = liste.find(istEintrag);
+      const neueste = liste[0];
       if (neueste) {
         reihe.appendChild(knopf('Neueste Ausgabe lesen', 'zart klein', function () {
           APP.briefingLesen(neueste);
@@ -1519,7 +1523,7 @@
     grid.appendChild(mbSignale(stand, werte));
     const btc = mbBitcoin(stand);
     if (btc) grid.appendChild(btc);
-    const hot = liste.find(function (e) { return istEintrag(e) && e.edition === 'hotstocks'; });
+    const hot = liste.find(function (e) { return e.edition === 'hotstocks'; });
     if (hot) grid.appendChild(briefKarte(hot, 0, 'Hot Stocks — Redaktion'));
     w.appendChild(grid);
     w.appendChild(mbFussnote());
@@ -1826,8 +1830,8 @@
   }
 
   function feedEintragZu(eintrag) {
-    return liste(APP.eintraege()).find(function (e) {
-      return e && e.edition === eintrag.edition && e.datum === eintrag.datum;
+    return APP.eintraege().find(function (e) {
+      return e.edition === eintrag.edition && e.datum === eintrag.datum;
     }) || null;
   }
 

@@ -124,7 +124,6 @@
     zaehleHoch: zaehleHoch,
     stagger: stagger,
     erstesRendern: erstesRendern,
-    statusSetzen: statusSetzen,
     // feed services
     eintraege: eintraege,
     istNeu: istNeu,
@@ -250,7 +249,8 @@
   }
 
   // Only a record that names its issue can be drawn, opened and marked read; anything
-  // else in the list would stay unread for ever and open an empty reader.
+  // else in the list would stay unread for ever and open an empty reader. This filter is
+  // the only check: the views take every entry of eintraege() as such a record.
   function lesbarerEintrag(e) {
     return e !== null && typeof e === 'object' && !Array.isArray(e) && typeof e.datei === 'string' && e.datei !== '';
   }

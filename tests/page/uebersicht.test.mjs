@@ -712,3 +712,78 @@ test('Live-Aktualisierung: eine zweite Änderung startet das laufende Aufblinken
   assert.ok(r.alt > 200 && r.jetzt < r.alt, JSON.stringify(r));
   await page.schliessen();
 });
+
+// A live layer that holds every request until the test answers it by its number, so answers
+// can arrive in any order and after a re-render.
+async function liveGehalten(page) {
+  await page.evaluate(() => {
+    window.__offen = { kurse: [], fg: [] };
+    API.live = true;
+    API.kurse = () => new Promise((ok) => window.__offen.kurse.push(ok));
+    API.feargreed = () => new Promise((ok) => window.__offen.fg.push(ok));
+  });
+}
+
+test('Live-Aktualisierung: eine ältere Antwort überschreibt nie die Kurse einer neueren', async () => {
+  const faelle = [
+    // name, the steps in order: 'takt' asks again, 'neu' re-renders the overview (which asks too),
+    // a number answers that request
+    ['two ticks, answers in order', ['takt', 'takt', 0, 1]],
+    ['two ticks, answers reversed', ['takt', 'takt', 1, 0]],
+    ['tick, then re-render; the older answer comes last', ['takt', 'neu', 1, 0]],
+  ];
+  for (const [name, schritte] of faelle) {
+    const page = await gebootet(u);
+    await liveGehalten(page);
+    const r = await page.evaluate(async (schritte) => {
+      const warte = () => new Promise((ok) => setTimeout(ok, 0));
+      const antworten = [];
+      for (const schritt of schritte) {
+        if (schritt === 'takt') document.dispatchEvent(new CustomEvent('a-takt'));
+        else if (schritt === 'neu') APP.ansichtZeigen('uebersicht');
+        else {
+          // Answer 0 is the older one; every later answer is higher.
+          const kurs = 6000 + 300 * schritt;
+          window.__offen.kurse[schritt]({ '^GSPC': { kurs, delta_1t_pct: schritt === 0 ? -1 : 2 } });
+          antworten.push(kurs);
+        }
+        await warte();
+      }
+      const kachel = () => document.querySelector('#a-markt-kacheln [data-symbol="^GSPC"] .a-kachel-wert').textContent;
+      const sicht = [kachel(), document.getElementById('a-chart-kurs').textContent,
+        document.getElementById('a-chart-pill').textContent];
+      // What the next render draws from the kept quotes.
+      APP.ansichtZeigen('uebersicht');
+      return [...sicht, kachel()];
+    }, schritte);
+    assert.deepEqual(n(r), ['6.300', '6.300', '+2,0 % · 1T', '6.300'], name);
+    assert.deepEqual(page.fehler, [], name);
+    await page.schliessen();
+  }
+});
+
+test('Fear & Greed: eine Antwort nach dem Neuzeichnen schreibt nicht in die neue Übersicht', async () => {
+  // The empty live layer answers null at boot, so no reading is cached before the held ones.
+  const page = await gebootet(u, mitApi('leer'));
+  await liveGehalten(page);
+  const r = await page.evaluate(async () => {
+    const warte = () => new Promise((ok) => setTimeout(ok, 0));
+    const ziel = () => document.getElementById('a-fg-ziel');
+    APP.ansichtZeigen('uebersicht');
+    const alt = ziel();
+    APP.ansichtZeigen('uebersicht');
+    const gezeichnet = ziel().textContent;
+    window.__offen.fg[0]({ wert: 20, label: 'Angst', stand: 'alt' });
+    await warte();
+    const nachAlter = [ziel().textContent, alt.isConnected, alt.textContent];
+    // The new view's own request fills it, with the reading that arrived first.
+    window.__offen.fg[1]({ wert: 80, label: 'Gier', stand: 'neu' });
+    await warte();
+    return { gezeichnet, nachAlter, nachNeuer: ziel().textContent, anfragen: window.__offen.fg.length };
+  });
+  assert.deepEqual(r.nachAlter, [r.gezeichnet, false, r.gezeichnet]);
+  assert.equal(r.nachNeuer, '20AngstStand alt');
+  assert.equal(r.anfragen, 2);
+  assert.deepEqual(page.fehler, []);
+  await page.schliessen();
+});
