@@ -1,5 +1,6 @@
 #include "core/befehle.hpp"
 
+#include <cstddef>
 #include <system_error>
 #include <vector>
 
@@ -13,7 +14,10 @@
 
 namespace qv {
 
-namespace fehlertext {
+namespace {
+
+// What the page sent is echoed with at most this many characters, then "…".
+constexpr std::size_t kEchoZeichen = 200;
 
 std::string echo(std::string_view text) {
     // Counted in characters: a byte that does not continue a UTF-8 sequence begins one.
@@ -24,6 +28,10 @@ std::string echo(std::string_view text) {
     }
     return std::string(text);
 }
+
+}  // namespace
+
+namespace fehlertext {
 
 std::string unbekannter_befehl(std::string_view befehl) { return "Befehl nicht gefunden: " + echo(befehl); }
 
