@@ -24,8 +24,8 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 
 std::string anfrage(const std::string& pfad, std::uint16_t port, bool schliessen) {
-    return "GET " + pfad + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" +
-           (schliessen ? "Connection: close\r\n" : "") + "\r\n";
+    return "GET " + pfad + " HTTP/1.1\r\n" + testnetz::host_kopf(port) + (schliessen ? "Connection: close\r\n" : "") +
+           "\r\n";
 }
 
 // Pages of memory the kernel has allocated for TCP, system-wide.

@@ -1,5 +1,6 @@
 #include "core/befehle.hpp"
 
+#include <cstddef>
 #include <system_error>
 #include <vector>
 
@@ -13,7 +14,10 @@
 
 namespace qv {
 
-namespace fehlertext {
+namespace {
+
+// What the page sent is echoed with at most this many characters, then "…".
+constexpr std::size_t kEchoZeichen = 200;
 
 std::string echo(std::string_view text) {
     // Counted in characters: a byte that does not continue a UTF-8 sequence begins one.
@@ -24,6 +28,10 @@ std::string echo(std::string_view text) {
     }
     return std::string(text);
 }
+
+}  // namespace
+
+namespace fehlertext {
 
 std::string unbekannter_befehl(std::string_view befehl) { return "Befehl nicht gefunden: " + echo(befehl); }
 
@@ -42,7 +50,8 @@ BefehlsAntwort wert(std::string text) { return {BefehlsAntwort::Art::wert, std::
 BefehlsAntwort fehler(std::string text) { return {BefehlsAntwort::Art::fehler, std::move(text)}; }
 
 // Where the fault of an argument text that is no JSON lies: the top-level key whose value holds it,
-// when it lies inside the value of one.
+// when it lies inside the value of one. A number beyond the range of a double names no key: the
+// strict reader reads past it, so a fault it reports lies elsewhere, in another member or in none.
 class FehlerOrt final : public nlohmann::json_sax<nlohmann::json> {
 public:
     bool null() override { return wert(); }
@@ -63,8 +72,9 @@ public:
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        im_wert_ = oben_objekt_ && (tiefe_ > 1 || (tiefe_ == 1 && wert_offen_));
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        const bool zahl_ausser_bereich = dynamic_cast<const nlohmann::detail::out_of_range*>(&ex) != nullptr;
+        im_wert_ = !zahl_ausser_bereich && oben_objekt_ && (tiefe_ > 1 || (tiefe_ == 1 && wert_offen_));
         return false;
     }
 

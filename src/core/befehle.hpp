@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -41,9 +40,6 @@ BefehlsAntwort befehle_verteilen(std::string_view befehl, std::string_view argum
 
 // The shell's own error texts, which reach the page unchanged.
 namespace fehlertext {
-// What the page sent is echoed with at most this many characters, then "…".
-inline constexpr std::size_t kEchoZeichen = 200;
-std::string echo(std::string_view text);
 std::string unbekannter_befehl(std::string_view befehl);
 std::string ungueltiges_argument(std::string_view befehl, std::string_view schluessel, std::string_view grund);
 std::string nicht_erlaubt(std::string_view befehl);

@@ -353,6 +353,11 @@ TEST_F(BefehleTest, EinEinzelnesSurrogatInNeuWirdBeimNamenGenannt) {
         // The fault counts before a repetition.
         {R"({"neu":{},"neu":{"quelle":"\ud800"}})",
          prefix + "neu\u201c f\u00fcr konfig_schreiben: " + surrogat + " at line 1 column 34"},
+        // nlohmann stops at a number beyond the range of a double, which the reader reads past to the
+        // surrogate in another member: neither member holds the fault both see.
+        {R"({"x":1e309,"neu":{"quelle":"\ud800"}})", prefix + "neu\u201c f\u00fcr konfig_schreiben: kein JSON-Objekt"},
+        {R"({"neu":{"quelle":"\ud800"},"x":1e309})",
+         prefix + "neu\u201c f\u00fcr konfig_schreiben: " + surrogat + " at line 1 column 25"},
         // nlohmann skips a byte-order mark and finds the surrogate in the member; the reader stops at the mark.
         {"\xEF\xBB\xBF{\"neu\":\"\\ud800\"}",
          prefix + "neu\u201c f\u00fcr konfig_schreiben: expected value at line 1 column 1"},

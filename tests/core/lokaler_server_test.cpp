@@ -85,7 +85,7 @@ protected:
                            const std::string& rumpf = "") {
         return testnetz::anfragen(server_->port(), methode, ziel, kopf, rumpf);
     }
-    std::string host() const { return "Host: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n"; }
+    std::string host() const { return testnetz::host_kopf(server_->port()); }
 
     qv::test::Testordner testordner_;
     fs::path ordner_;
@@ -313,8 +313,7 @@ TEST_F(LokalerServerTest, GrosseDateiWirdGanzGesendet) {
 testnetz::Antwort nur_kopf(std::uint16_t port, const std::string& methode, const std::string& ziel) {
     const int s = testnetz::verbinden(port);
     if (s < 0) return {};
-    testnetz::alles_senden(s,
-                           methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
+    testnetz::alles_senden(s, methode + " " + ziel + " HTTP/1.1\r\n" + testnetz::host_kopf(port) + "\r\n");
     std::string roh;
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     char puffer[4096];
@@ -415,8 +414,7 @@ TEST_F(LokalerServerTest, BeimSendenGekuerzteDateiBeendetNurDieseAntwort) {
     schreiben("schrumpft.bin", std::string(64 << 20, 'z'));
     const int s = testnetz::verbinden(kurz.wert()->port());
     ASSERT_GE(s, 0);
-    testnetz::alles_senden(
-        s, "GET /schrumpft.bin HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kurz.wert()->port()) + "\r\n\r\n");
+    testnetz::alles_senden(s, "GET /schrumpft.bin HTTP/1.1\r\n" + testnetz::host_kopf(kurz.wert()->port()) + "\r\n");
     char puffer[4096];
     pollfd p{s, POLLIN, 0};
     ASSERT_GT(::poll(&p, 1, 5000), 0);
@@ -442,7 +440,7 @@ TEST(LokalerServerLeerlauf, StilleVerbindungenWerdenGeschlossen) {
     ASSERT_GE(halb, 0);
     ASSERT_GE(bedient, 0);
     testnetz::alles_senden(halb, "GET /index.html HTTP/1.1\r\nHo");
-    testnetz::alles_senden(bedient, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
+    testnetz::alles_senden(bedient, "GET /index.html HTTP/1.1\r\n" + testnetz::host_kopf(port) + "\r\n");
     EXPECT_TRUE(schliesst(stumm, std::chrono::seconds(10))) << "silent client";
     EXPECT_TRUE(schliesst(halb, std::chrono::seconds(10))) << "half a request";
     EXPECT_TRUE(schliesst(bedient, std::chrono::seconds(10))) << "kept alive after its answer";

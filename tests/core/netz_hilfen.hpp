@@ -35,6 +35,9 @@ inline int verbinden(std::uint16_t port) {
     return s;
 }
 
+// The Host line of a request to the loopback server on PORT, line end included.
+inline std::string host_kopf(std::uint16_t port) { return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n"; }
+
 inline void alles_senden(int s, const std::string& text) {
     std::size_t gesendet = 0;
     while (gesendet < text.size()) {
@@ -102,8 +105,7 @@ inline Antwort anfragen(std::uint16_t port, const std::string& methode, const st
                         const std::string& extra_kopf = "", const std::string& rumpf = "") {
     const int s = verbinden(port);
     if (s < 0) return {};
-    std::string text = methode + " " + ziel + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                       "\r\nConnection: close\r\n" + extra_kopf;
+    std::string text = methode + " " + ziel + " HTTP/1.1\r\n" + host_kopf(port) + "Connection: close\r\n" + extra_kopf;
     if (!rumpf.empty()) text += "Content-Length: " + std::to_string(rumpf.size()) + "\r\n";
     text += "\r\n" + rumpf;
     alles_senden(s, text);

@@ -19,6 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The started program is not our child: it is killed however the test leaves, or it would
+// outlive the test run.
+class Beenden final {
+public:
+    explicit Beenden(pid_t pid) : pid_(pid) {}
+    Beenden(const Beenden&) = delete;
+    Beenden& operator=(const Beenden&) = delete;
+    ~Beenden() { ::kill(pid_, SIGKILL); }
+
+private:
+    pid_t pid_;
+};
+
 TEST(ProgrammStarten, NurDieStandardkanaeleWerdenVererbt) {
     qv::test::Testordner ordner;
     // Descriptors that are not close-on-exec, as the web engine leaves some: a file and a pipe.
@@ -40,18 +53,18 @@ TEST(ProgrammStarten, NurDieStandardkanaeleWerdenVererbt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(text.ends_with('\n')) << "the program did not run";
     const pid_t pid = std::stoi(text);
+    const Beenden beenden(pid);
     // The shell has become sleep; wait for the exec.
-    for (int i = 0; i < 100; ++i) {
-        if (qv::test::datei_inhalt("/proc/" + std::to_string(pid) + "/comm").value_or("") == "sleep\n") break;
+    const std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+    for (int i = 0; i < 100 && qv::test::datei_inhalt(comm).value_or("") != "sleep\n"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_EQ(qv::test::datei_inhalt(comm).value_or(""), "sleep\n") << "the shell never became sleep";
     std::set<std::string> deskriptoren;
     for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
         deskriptoren.insert(e.path().filename().string());
     // Not our child: it lives on when this process ends and is reaped by someone else.
     const std::string stat = qv::test::datei_inhalt("/proc/" + std::to_string(pid) + "/stat").value_or("");
     const auto eltern = std::stoi(stat.substr(stat.rfind(')') + 4));
-    ::kill(pid, SIGKILL);
     EXPECT_EQ(deskriptoren, (std::set<std::string>{"0", "1", "2"}));
     EXPECT_NE(eltern, ::getpid());
 }
