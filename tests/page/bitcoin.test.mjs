@@ -10,7 +10,8 @@ const u = testumgebung();
 async function gezaehltGebootet({ speicher = {}, bitcoin } = {}) {
   const page = await gebootet(u, { speicher, daten: bitcoin && `Object.assign(DATEN.bitcoin, ${JSON.stringify(bitcoin)});` });
   // Counts the live layer's Bitcoin history requests and every Bitcoin line chart drawn, with
-  // where it went; the Übersicht asks and draws for its own symbols too.
+  // where it went; the Übersicht asks and draws for its own symbols too. An answer is counted a
+  // turn after it comes, once the page's own handlers of it have run.
   await page.evaluate(() => {
     window.__chartFragen = 0;
     window.__chartAntworten = 0;
@@ -20,7 +21,10 @@ async function gezaehltGebootet({ speicher = {}, bitcoin } = {}) {
       const antwort = frage.apply(this, arguments);
       if (symbol !== 'BTC-USD') return antwort;
       window.__chartFragen += 1;
-      return antwort.then((a) => { window.__chartAntworten += 1; return a; });
+      return antwort.then((a) => {
+        setTimeout(() => { window.__chartAntworten += 1; });
+        return a;
+      });
     };
     const linie = CHARTS.linie;
     CHARTS.linie = function (ziel, o) {
@@ -121,7 +125,6 @@ test('Bitcoin: ein später Verlauf wird zwischengespeichert, aber nur in die gez
   });
   assert.equal(vorher, 1);
   await page.waitForFunction(() => window.__chartAntworten === 1, null, { timeout: 10000 });
-  await page.waitForTimeout(150);
   assert.deepEqual(await page.evaluate(() => window.__linien.length), 0);
   assert.deepEqual(await chartBild(page).then((b) => [b.skelett, b.svg, b.quelle]), [1, 0, '']);
   // Back: drawn from the cache at once.
@@ -135,7 +138,6 @@ test('Bitcoin: ein später Verlauf wird zwischengespeichert, aber nur in die gez
   const zweite = await gezaehltGebootet({ speicher: { demo_api: 'live', demo_chart_ms: '1500' } });
   await zweite.evaluate(() => { APP.ansichtZeigen('bitcoin'); APP.neuRendern('waehrung'); });
   await zweite.waitForFunction(() => window.__chartAntworten === 2, null, { timeout: 10000 });
-  await zweite.waitForTimeout(150);
   assert.deepEqual(await zweite.evaluate(() => [window.__chartFragen, window.__linien.map((l) => l.sichtbar)]), [2, [true]]);
   assert.equal((await chartBild(zweite)).svg, 1);
   await zweite.schliessen();

@@ -2,7 +2,7 @@
 // save sends, the footnotes, browser mode, the diagnostics and their probes, and late answers.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { testumgebung, gebootet, seiteLaden, fehlerScreen, text } from './hilfe.mjs';
+import { testumgebung, gebootet, seiteLaden, fehlerScreen, text, animationenFertig } from './hilfe.mjs';
 
 const u = testumgebung();
 
@@ -20,14 +20,18 @@ const SATZ = {
 
 // A host bridge in the page. Each command answers as `antworten[befehl]` says: {wert}, {fehler}
 // or 'halten' (kept open in window.__stub.offen until the test settles it). `getVersion` answers
-// as `antworten.version` says. Every call is recorded in window.__stub.aufrufe.
+// as `antworten.version` says. Every call is recorded in window.__stub.aufrufe; the name of every
+// settled one goes to window.__stub.erledigt a turn later, once the page's own handlers have run.
 function mitBruecke(antworten) {
   return (page) => page.addInitScript((a) => {
     if (window !== window.top) return;
-    const stub = { aufrufe: [], offen: [], antworten: a };
+    const stub = { aufrufe: [], offen: [], erledigt: [], antworten: a };
     window.__stub = stub;
     function antworten(name, auftrag) {
-      return new Promise((ok, nein) => {
+      return new Promise((annehmen, ablehnen) => {
+        const erledigt = () => setTimeout(() => stub.erledigt.push(name));
+        const ok = (wert) => { annehmen(wert); erledigt(); };
+        const nein = (fehler) => { ablehnen(fehler); erledigt(); };
         const regel = stub.antworten[name];
         if (regel === undefined || regel === 'halten') stub.offen.push({ name, ok, nein });
         else if ('fehler' in regel) nein(regel.fehler);
@@ -290,7 +294,7 @@ test('„App neu starten“ bittet den Host um einen Neustart; eine Ablehnung ze
   await page.click('#e-neustart');
   await page.waitForFunction(() => window.__stub.aufrufe.some((a) => a.befehl === 'app_neustarten'));
   assert.deepEqual((await aufrufe(page, 'app_neustarten')).map((a) => a.argumente), [{}]);
-  await page.waitForTimeout(100);
+  await page.waitForFunction(() => window.__stub.erledigt.includes('app_neustarten'));
   assert.equal(await text(page, 'e-fuss'), '');
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
@@ -485,7 +489,8 @@ test('nach dem Boot: ein Klick auf die Währung zeichnet neu und verwirft getipp
   assert.equal(await page.evaluate(() => localStorage.getItem('qv_thema')), 'dunkel');
   assert.deepEqual(await markiert(page, 'e-thema'), ['Dunkel']);
   assert.equal(await page.evaluate(() => document.getElementById('a-thema-sonne').hasAttribute('hidden')), false);
-  await page.waitForTimeout(150);
+  // A redraw would come before the end of the soft theme change: wait for that end.
+  await page.waitForFunction(() => !document.documentElement.classList.contains('a-thema-wechsel'));
   assert.equal(await page.evaluate(() => document.getElementById('e-basis').value), 'https://getippt.example');
   assert.equal((await aufrufe(page, 'konfig_lesen')).length, 1);
 
@@ -526,7 +531,7 @@ test('die Stile der Schalter und Felder in beiden Themen', async () => {
       akzent,
     };
   });
-  await page.waitForTimeout(300);
+  await animationenFertig(page, '#einstellungen-wurzel');
   const hell = await masse();
   assert.deepEqual(hell.schalter, [42, 24]);
   assert.deepEqual(hell.knopf.slice(0, 4), ['18px', '18px', '2px', '2px']);
@@ -538,11 +543,11 @@ test('die Stile der Schalter und Felder in beiden Themen', async () => {
   assert.equal(hell.letzte, 'none');
 
   await page.click('#e-thema [data-t="dunkel"]');
-  await page.waitForTimeout(500);
+  await animationenFertig(page, '#einstellungen-wurzel');
   const dunkel = await masse();
   assert.equal(dunkel.bahn, 'rgb(201, 164, 76)');
   await page.click('#e-autostart', { force: true });
-  await page.waitForTimeout(300);
+  await animationenFertig(page, '#einstellungen-wurzel');
   assert.equal((await masse()).knopf[4], 'none');
   await page.schliessen();
 });

@@ -2,7 +2,7 @@
 // request, the kept result and its drawing, failures, overlapping fetches.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { testumgebung, gebootet } from './hilfe.mjs';
+import { testumgebung, gebootet, bisServer } from './hilfe.mjs';
 
 const u = testumgebung();
 
@@ -18,17 +18,28 @@ const LAGE = {
   nebenthemen: [{ titel: 'Taiwanstraße', text: 'Manöver.' }, { titel: 'Zölle', text: 'Vertagt.' }],
 };
 
+// Records the page's fetches in __abrufe and counts in __abrufeFertig those that are through: the
+// whole answer is in, or the request failed. Counted a turn later, after the page's own handlers.
 async function mitAbrufen(opt = {}) {
   const page = await gebootet(u, opt);
   await page.evaluate(() => {
     window.__abrufe = [];
+    window.__abrufeFertig = 0;
     const echt = window.fetch;
+    const fertig = () => setTimeout(() => { window.__abrufeFertig += 1; });
     window.fetch = function (adresse, init) {
       window.__abrufe.push([String(adresse), init ? init.cache : undefined]);
-      return echt.apply(this, arguments);
+      const antwort = echt.apply(this, arguments);
+      antwort.then((r) => r.clone().arrayBuffer().then(fertig, fertig), fertig);
+      return antwort;
     };
   });
   return page;
+}
+
+// Waits until every fetch the page has started is through.
+function abrufeFertig(page) {
+  return page.waitForFunction(() => window.__abrufeFertig === window.__abrufe.length);
 }
 
 function ausgabenAbrufe() {
@@ -98,7 +109,7 @@ test('Geopolitik: Kacheln, die erste Daily- oder Weekly-Ausgabe genau gelesen, L
       document.querySelector('#geopolitik-wurzel .a-geo-grid').classList.contains('a-stagger')];
   });
   assert.deepEqual(sofort, [0, 5, 'Lagebild · Freitag, 10. Juli 2026', false]);
-  await new Promise((r) => setTimeout(r, 200));
+  await abrufeFertig(page);
   assert.equal(ausgabenAbrufe().length, 2);
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
@@ -151,12 +162,18 @@ test('Geopolitik: Fehlschläge und leere Ausgaben zeigen die leere Lagebild-Kart
     u.zuruecksetzen();
     for (const [pfad, regel] of Object.entries(regeln)) u.web.regeln.set(pfad, regel);
     // A fresh start of the page's kept state, as after a reload.
-    await page.evaluate(() => { window.__abrufe = []; APP.zustand.geo = null; APP.ansichtZeigen('thesen'); APP.ansichtZeigen('geopolitik'); });
+    await page.evaluate(() => {
+      window.__abrufe = [];
+      window.__abrufeFertig = 0;
+      APP.zustand.geo = null;
+      APP.ansichtZeigen('thesen');
+      APP.ansichtZeigen('geopolitik');
+    });
     assert.deepEqual(await inhalt(page), [LEER, { ...LEER, titel: 'Beobachtete Themenfelder', hinweis: null, chips: themen }], name);
     assert.deepEqual(await page.evaluate(() => APP.zustand.geo), geo, name);
     // Nothing is fetched again until the page is reloaded.
     await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
-    await new Promise((r) => setTimeout(r, 150));
+    await abrufeFertig(page);
     // Counted in the page: the browser itself may retry a dropped connection.
     assert.deepEqual(await page.evaluate(() => window.__abrufe.map(([a]) => new URL(a).pathname)), abrufe, name);
   }
@@ -184,15 +201,15 @@ test('Geopolitik: von zwei überlappenden Abrufen entscheidet der zuerst fertige
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
   // A feed update rebuilds the view while the first fetch is still out.
   await page.evaluate(() => APP.neuRendern('feed'));
-  while (gehalten.length < 2) await new Promise((r) => setTimeout(r, 20));
+  await bisServer(() => gehalten.length >= 2, 'zwei Index-Abrufe');
 
   await gehalten[1].fulfill({ status: 200, contentType: 'application/json', headers: { 'Access-Control-Allow-Origin': '*' }, body: index('2026-12-16') });
   assert.deepEqual((await inhalt(page))[0].punkte, ['Neuer']);
   assert.equal(await page.evaluate(() => APP.zustand.geo.eintrag.datum), '2026-12-16');
 
   await gehalten[0].fulfill({ status: 200, contentType: 'application/json', headers: { 'Access-Control-Allow-Origin': '*' }, body: index('2026-12-15') });
-  while (!u.web.pfade().includes('/daten/ausgaben/daily_2026-12-15.json')) await new Promise((r) => setTimeout(r, 20));
-  await new Promise((r) => setTimeout(r, 300));
+  await bisServer(() => u.web.pfade().includes('/daten/ausgaben/daily_2026-12-15.json'), 'die ältere Ausgabe');
+  await abrufeFertig(page);
   assert.equal(await page.evaluate(() => APP.zustand.geo.eintrag.datum), '2026-12-16');
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#geopolitik-wurzel .a-punkte li')].map((l) => l.textContent)), ['Neuer']);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#geopolitik-wurzel .a-geo-inhalt').length), 1);
@@ -204,11 +221,11 @@ test('Geopolitik: eine Antwort nach dem Verlassen der Ansicht zeichnet nichts; d
   let freigeben;
   u.web.regeln.set(INDEX, { halten: new Promise((r) => { freigeben = r; }) });
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
-  while (!u.web.pfade().includes(INDEX)) await new Promise((r) => setTimeout(r, 20));
+  await bisServer(() => u.web.pfade().includes(INDEX), 'der Index');
   await page.evaluate(() => APP.ansichtZeigen('sektoren'));
   freigeben();
   await page.waitForFunction(() => APP.zustand.geo !== null);
-  await new Promise((r) => setTimeout(r, 100));
+  await abrufeFertig(page);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#geopolitik-wurzel .a-geo-inhalt .a-skelett').length), 1);
   await page.evaluate(() => APP.ansichtZeigen('geopolitik'));
   assert.deepEqual((await inhalt(page))[0].knopf, 'Ganze Ausgabe lesen');

@@ -34,7 +34,7 @@ test('logoElement: Adressregeln und der Buchstaben-Ersatz, sobald es im Dokument
   for (const p of ['BRK_B', 'nvda', '', 'LANGERTICKER_X']) u.web.regeln.set(`/assets/logos/${p}.png`, { status: 404 });
   u.web.regeln.set('/assets/logos/eigen.png', { status: 404 });
   const page = await gebootet(u);
-  const ergebnis = await page.evaluate(async () => {
+  const ergebnis = await page.evaluate(() => {
     const w = document.getElementById('uebersicht-wurzel');
     const faelle = [['BRK.B', false, undefined], ['nvda', true, undefined], [null, false, undefined],
       ['LANGERTICKER.X', true, undefined], ['SAP.DE', false, '//assets/logos/eigen.png']];
@@ -45,9 +45,12 @@ test('logoElement: Adressregeln und der Buchstaben-Ersatz, sobald es im Dokument
     bilder.forEach((b) => hueller.appendChild(b));
     // Lazy images load only near the viewport: put them above the view's own content.
     w.prepend(hueller);
-    await new Promise((r) => setTimeout(r, 1500));
-    return { adressen, ersatz: [...hueller.children].map((e) => [e.tagName, e.className, e.textContent]), draussen: draussen.tagName };
+    window.__hueller = hueller;
+    return { adressen, draussen: draussen.tagName };
   });
+  // Every logo fails to load: wait until each has given way to its fallback.
+  await page.waitForFunction(() => window.__hueller.querySelector('img') === null);
+  ergebnis.ersatz = await page.evaluate(() => [...window.__hueller.children].map((e) => [e.tagName, e.className, e.textContent]));
   const b = u.web.url;
   assert.deepEqual(ergebnis.adressen, [
     ['a-logo', b + '/assets/logos/BRK_B.png', '', 'lazy'],

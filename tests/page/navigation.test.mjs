@@ -151,6 +151,9 @@ test('Tasten: Escape verlässt nur die Frames; Ctrl+K und Ctrl+Shift+K übernimm
 test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinweg', async () => {
   const page = await gebootet(u);
   await page.evaluate(() => APP.ansichtZeigen('briefing'));
+  const leser = (datei) => `${u.web.url}/lesen.html?f=${datei}`;
+  // The last of the openings below is the one the reader frame keeps.
+  const letzteGeladen = page.waitForEvent('framenavigated', (f) => f.url() === leser('y.html'));
   const stand = await page.evaluate(() => {
     APP.briefingLesen({ datei: 'weekly 2026/49.html', edition: 'weekly', datum: '2026-12-01' });
     const r1 = [APP.zustand.ansicht, APP.zustand.zurueckZiel, document.getElementById('a-lesen-rahmen').getAttribute('src'),
@@ -171,22 +174,14 @@ test('Leser: Adresse, Titel, Gelesen-Markierung, Zurück-Ziel über Frames hinwe
   assert.deepEqual(await markiert(page), ['Mein Briefing']);
 
   // The same issue again loads the reader page anew. The loads of the openings above may still be
-  // arriving on a busy machine: count from the moment they have stopped.
+  // arriving on a busy machine: count from the moment the last of them is in the frame.
+  await letzteGeladen;
   const leserLadungen = () => u.web.pfade().filter((p) => p === '/lesen.html').length;
-  let vorher = leserLadungen();
-  for (;;) {
-    await page.waitForTimeout(300);
-    if (leserLadungen() === vorher) break;
-    vorher = leserLadungen();
-  }
-  const geladen = async (n) => {
-    await page.evaluate(() => { APP.briefingLesen({ datei: 'x.html' }); });
-    await page.waitForFunction(() => document.getElementById('a-lesen-rahmen').contentDocument === null);
-    while (leserLadungen() - vorher < n) await new Promise((r) => setTimeout(r, 20));
-  };
-  await geladen(1);
-  await page.waitForTimeout(200);
-  await Promise.race([geladen(2), new Promise((r) => setTimeout(r, 3000))]);
+  const vorher = leserLadungen();
+  const geladen = () => Promise.all([page.waitForEvent('framenavigated', (f) => f.url() === leser('x.html')),
+    page.evaluate(() => { APP.briefingLesen({ datei: 'x.html' }); })]);
+  await geladen();
+  await geladen();
   assert.equal(leserLadungen() - vorher, 2);
   assert.deepEqual(await markiert(page), ['Ausgaben']);
   await page.click('#a-lesen-zurueck');

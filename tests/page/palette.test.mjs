@@ -139,7 +139,8 @@ test('Suche: die Demo-Website findet ihre Wertpapiere mit Logos und zeigt Namen 
   assert.deepEqual(await listeLesen(page), ['Keine Treffer.']);
   await tippen(page, 'evil');
   assert.deepEqual(await listeLesen(page), ['G Wertpapiere', 'W <img src=x onerror="window.__xss=1">|EVIL']);
-  await page.waitForTimeout(50);
+  // A name taken as markup would be a picture in the list whose error handler runs once it has failed to load.
+  await page.waitForFunction(() => [...document.querySelectorAll('#a-palette-liste img')].every((b) => b.complete));
   assert.equal(await page.evaluate(() => window.__xss), undefined);
   await page.schliessen();
 });

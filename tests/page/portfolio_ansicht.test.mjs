@@ -9,11 +9,13 @@ const u = testumgebung();
 
 const PASSWORT = 'Geheim-Passwort-7!';
 
-// A stand-in account service: every login answer comes from the list, in order.
+// A stand-in account service: every login answer comes from the list, in order. A logout's
+// answer is counted in __abmeldungenBeantwortet a turn after it, once the page has handled it.
 function kontoErsetzen(page, antworten, { abmelden = 'ok' } = {}) {
   return page.evaluate(({ antworten, abmelden }) => {
     window.__anmeldungen = [];
     window.__abmeldungen = 0;
+    window.__abmeldungenBeantwortet = 0;
     window.KONTO = {
       verfuegbar: true,
       status: () => Promise.resolve({ angemeldet: false, email: null }),
@@ -27,6 +29,7 @@ function kontoErsetzen(page, antworten, { abmelden = 'ok' } = {}) {
       },
       abmelden() {
         window.__abmeldungen += 1;
+        setTimeout(() => { window.__abmeldungenBeantwortet += 1; });
         return abmelden === 'ok' ? Promise.resolve(true) : Promise.reject({ daten: { fehler: 'weg' } });
       },
     };
@@ -150,8 +153,7 @@ test('Kontokarte: eine Abmeldung, die gelingt, und eine, die scheitert; die Kont
     await page.click('#a-leiste [data-pftab="uebersicht"]');
     assert.equal((await karteLesen(page)).angemeldet, 'Angemeldet als <b>x</b>@y.de');
     await page.click('#a-konto-slot button:text-is("Abmelden")');
-    await page.waitForFunction(() => window.__abmeldungen === 1);
-    await page.waitForTimeout(50);
+    await page.waitForFunction(() => window.__abmeldungenBeantwortet === 1);
     const karte = await karteLesen(page);
     if (abmelden === 'ok') {
       assert.deepEqual([karte.konto, karte.felder, karte.fuss], [{ angemeldet: false, email: null }, [true, true, false], FUSS_LOKAL]);
@@ -296,6 +298,10 @@ test('kein Kontodienst oder ein nicht verfügbarer: keine Karte, die Fußnote ne
   }
 });
 
+// The timer tests run on a fake clock, so that running it past both one-shot timers (40 ms for
+// the tab click, 120 ms for api-status) shows what they did or left undone.
+const UHR = new Date('2026-12-17T08:00:00Z');
+
 // Records clicks on the dashboard's tab buttons and every api-status event.
 function mitschreiben(page) {
   return page.evaluate(() => {
@@ -310,7 +316,7 @@ function mitschreiben(page) {
 }
 
 test('Tab-Wunsch: in die eigene Adresse der Seite geschrieben, ohne Verlaufseintrag, das Dashboard dorthin gebracht', async () => {
-  const page = await gebootet(u);
+  const page = await gebootet(u, { uhr: UHR });
   await mitschreiben(page);
   const vorher = await page.evaluate(() => ({ laenge: history.length, pfad: location.pathname, base: document.querySelector('base').href }));
   assert.notEqual(new URL(vorher.base).origin, new URL(page.url()).origin, 'the boot\'s base points elsewhere');
@@ -318,7 +324,7 @@ test('Tab-Wunsch: in die eigene Adresse der Seite geschrieben, ohne Verlaufseint
   // First visit: the dashboard starts on the tab of the address, nothing needs a click.
   await page.click('#a-leiste [data-pftab="dividenden"]');
   assert.equal(await page.evaluate(() => location.hash), '#dividenden');
-  await page.waitForTimeout(250);
+  await page.clock.runFor(120);
   assert.deepEqual(await page.evaluate(() => [window.__tabKlicks, document.querySelector('#pf2-tabs .aktiv').getAttribute('data-tab')]),
     [[], 'dividenden']);
 
@@ -338,7 +344,7 @@ test('Tab-Wunsch: in die eigene Adresse der Seite geschrieben, ohne Verlaufseint
 });
 
 test('Timer: der Tab-Klick nur für einen vorhandenen inaktiven Tab; api-status nach 120 ms nur mit API', async () => {
-  const page = await gebootet(u);
+  const page = await gebootet(u, { uhr: UHR });
   await mitschreiben(page);
   await page.evaluate(() => {
     window.__gezeichnet = [];
@@ -365,18 +371,18 @@ test('Timer: der Tab-Klick nur für einen vorhandenen inaktiven Tab; api-status 
   // Without API no event is sent; an inactive existing tab is clicked.
   await page.evaluate(() => { delete window.API; APP.zustand.pfTabWunsch = 'analyse'; APP.ansichtZeigen('portfolio'); });
   await page.waitForFunction(() => window.__tabKlicks.length === 1);
-  await page.waitForTimeout(300);
+  await page.clock.runFor(120);
   assert.deepEqual(await page.evaluate(() => [window.__tabKlicks, window.__status.length]), [['analyse'], 2]);
   assert.deepEqual(page.fehler, []);
   await page.schliessen();
 });
 
 test('ohne das Dashboard-Modul: der Hinweis in seinem Bereich und keine Timer', async () => {
-  const page = await gebootet(u);
+  const page = await gebootet(u, { uhr: UHR });
   await mitschreiben(page);
   await page.evaluate(() => { delete SEITEN.portfolio; });
   await page.click('#a-leiste [data-pftab="analyse"]');
-  await page.waitForTimeout(300);
+  await page.clock.runFor(120);
   assert.deepEqual(await page.evaluate(() => [document.getElementById('pf2-kopf').textContent, window.__status.length, location.hash]),
     ['Portfolio-Module nicht geladen — bitte Verbindung prüfen.', 0, '#analyse']);
   await page.schliessen();

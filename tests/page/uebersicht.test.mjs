@@ -21,6 +21,24 @@ function zeigen(page) {
   return page.evaluate(() => APP.ansichtZeigen('uebersicht'));
 }
 
+// Gives the page __gezaehlt(f), which wraps a live-layer function so that its answers are
+// counted, and __alleBeantwortet(), which settles once every answer asked for so far has come and
+// the page's own handlers of it have run: a turn after the answer.
+function antwortenZaehlen(page) {
+  return page.evaluate(() => {
+    const offen = [];
+    const einTakt = () => new Promise((ok) => setTimeout(ok));
+    window.__gezaehlt = (f) => function () {
+      const antwort = f.apply(this, arguments);
+      offen.push(Promise.resolve(antwort).then(einTakt, einTakt));
+      return antwort;
+    };
+    window.__alleBeantwortet = async () => {
+      while (offen.length) await offen.shift();
+    };
+  });
+}
+
 // Waits until the chart footnote or the empty-state note has settled.
 async function chartFertig(page) {
   await page.waitForFunction(() => !document.querySelector('#a-chart-ziel .a-skelett'));
@@ -510,12 +528,13 @@ test('Fear & Greed: Wert aus dem Export, der Live-Wert einmal abgerufen, k. A. o
 
   const live = await gebootet(u, mitApi('live'));
   await live.waitForFunction(() => document.getElementById('a-fg-ziel').textContent.startsWith('64'));
+  await antwortenZaehlen(live);
   const r = await live.evaluate(async () => {
     let gefragt = 0;
-    API.feargreed = () => { gefragt += 1; return Promise.resolve({ wert: 10 }); };
+    API.feargreed = __gezaehlt(() => { gefragt += 1; return Promise.resolve({ wert: 10 }); });
     APP.ansichtZeigen('uebersicht');
     const sofort = document.getElementById('a-fg-ziel').textContent;
-    await new Promise((ok) => setTimeout(ok, 50));
+    await __alleBeantwortet();
     return [sofort, gefragt];
   });
   assert.deepEqual(r, ['64GierVor 7 Tagen: 51 · Stand live', 0]);
@@ -525,14 +544,15 @@ test('Fear & Greed: Wert aus dem Export, der Live-Wert einmal abgerufen, k. A. o
 test('Fear & Greed: eine Live-Antwort ohne Wert ist kein Messwert und wird erneut erfragt', async () => {
   // The empty live layer answers null at boot, so nothing is cached before the test's answers.
   const page = await gebootet(u, mitApi('leer'));
+  await antwortenZaehlen(page);
   const r = await page.evaluate(async () => {
     const antworten = [null, { wert: null, label: 'leer' }, { wert: 30, label: 'Angst', stand: 's' }, { wert: 90 }];
     let gefragt = 0;
-    API.feargreed = () => Promise.resolve(antworten[gefragt++]);
+    API.feargreed = __gezaehlt(() => Promise.resolve(antworten[gefragt++]));
     const texte = [];
     for (let i = 0; i < 4; i += 1) {
       APP.ansichtZeigen('uebersicht');
-      await new Promise((ok) => setTimeout(ok, 30));
+      await __alleBeantwortet();
       texte.push(document.getElementById('a-fg-ziel').textContent);
     }
     return { texte, gefragt };
@@ -576,11 +596,13 @@ test('Briefings: das neueste jeder Art oder die leere Karte', async () => {
 
 test('jede Karte hat ihren Leerzustand; die Fußnote nennt Kursdatum und Quelle', async () => {
   const page = await gebootet(u, { vorher: (p) => p.addInitScript(() => { window.__DEMO_API = 'leer'; }) });
+  await antwortenZaehlen(page);
   const r = await page.evaluate(async () => {
+    for (const [name, f] of Object.entries(API)) if (typeof f === 'function') API[name] = __gezaehlt(f);
     window.DATEN = {};
     window.DIVIDENDEN = {};
     APP.ansichtZeigen('uebersicht');
-    await new Promise((ok) => setTimeout(ok, 100));
+    await __alleBeantwortet();
     const w = document.getElementById('uebersicht-wurzel');
     const fuss = w.lastElementChild.textContent;
     const hinweise = [...w.querySelectorAll('.a-leer-hinweis')].map((h) => h.textContent);
@@ -625,10 +647,14 @@ async function liveSteuern(page) {
 }
 
 async function takt(page, antwort) {
+  await antwortenZaehlen(page);
   return page.evaluate(async (a) => {
     window.__antwort = a;
+    const kurse = API.kurse;
+    API.kurse = __gezaehlt(kurse);
     document.dispatchEvent(new CustomEvent('a-takt'));
-    await new Promise((ok) => setTimeout(ok, 30));
+    await __alleBeantwortet();
+    API.kurse = kurse;
     return [...document.querySelectorAll('#a-markt-kacheln .a-kachel')].map((k) => {
       const w = k.querySelector('.a-kachel-wert');
       return [k.dataset.symbol, w.textContent, w.className, k.querySelector('.a-pill').textContent];

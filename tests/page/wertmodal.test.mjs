@@ -44,8 +44,8 @@ function popupLesen(page) {
   });
 }
 
-async function bereiteSeite(speicher = {}) {
-  const page = await gebootet(u, { speicher });
+async function bereiteSeite(speicher = {}, uhr = undefined) {
+  const page = await gebootet(u, { speicher, uhr });
   await chartsMitschreiben(page);
   return page;
 }
@@ -133,22 +133,27 @@ test('ohne H.modal tut das Pop-up nichts', async () => {
 
 test('späte Chart-Antworten zeichnen nichts, sobald das Pop-up geschlossen ist oder ein anderes Wertpapier zeigt', async () => {
   const page = await bereiteSeite({ demo_api: 'live' });
+  // Each answer is counted in __beantwortet a turn after it is given, once the page has handled it.
   await page.evaluate(() => {
     window.__antworten = [];
-    API.chart = (t) => new Promise((fertig) => window.__antworten.push({ t, fertig }));
+    window.__beantwortet = 0;
+    API.chart = (t) => new Promise((annehmen) => window.__antworten.push({ t, fertig(antwort) {
+      annehmen(antwort);
+      setTimeout(() => { window.__beantwortet += 1; });
+    } }));
   });
   // Closed before the answer: the hidden holder keeps its skeleton.
   await page.evaluate(() => APP.wertModal('NVDA'));
   await page.evaluate(() => H.modalZu());
   await page.evaluate(() => window.__antworten[0].fertig({ daten: ['2026-01-01', '2026-01-02'], werte: [1, 2], waehrung: 'USD' }));
-  await page.waitForTimeout(50);
+  await page.waitForFunction(() => window.__beantwortet === 1);
   assert.deepEqual(await page.evaluate(() => window.__linien), []);
 
   // Replaced by another security: the first answer must not draw into the second pop-up.
   await page.evaluate(() => APP.wertModal('MSFT'));
   await page.evaluate(() => APP.wertModal('SAP.DE'));
   await page.evaluate(() => window.__antworten[1].fertig({ daten: ['2026-01-01', '2026-01-02'], werte: [1, 2], waehrung: 'USD' }));
-  await page.waitForTimeout(50);
+  await page.waitForFunction(() => window.__beantwortet === 2);
   let p = await popupLesen(page);
   assert.equal(p.name, 'SAP');
   assert.equal(p.skelett, true);
@@ -185,7 +190,8 @@ const KNOEPFE = [
 
 for (const fall of KNOEPFE) {
   test(`„Im Portfolio erfassen“ mit ${fall.vorhanden.join(', ') || 'keinem Knopf'}`, async () => {
-    const page = await bereiteSeite();
+    // A fake clock: running it past the 220 ms delay shows whether a button was clicked.
+    const page = await bereiteSeite({}, new Date('2026-12-17T08:00:00Z'));
     await page.evaluate((ids) => {
       window.__klicks = [];
       window.__aenderungen = [];
@@ -222,7 +228,7 @@ for (const fall of KNOEPFE) {
       };
     });
     assert.deepEqual(sofort, { offen: false, ansicht: 'portfolio', nav: 'portfolio', tab: 'uebersicht', klicks: 0 });
-    await page.waitForTimeout(fall.geklickt ? 0 : 400);
+    await page.clock.runFor(220);
     if (fall.geklickt) await page.waitForFunction(() => window.__aenderungen.length > 0);
     const danach = await page.evaluate(() => ({ klicks: window.__klicks, aenderungen: window.__aenderungen }));
     assert.deepEqual(danach, fall.geklickt ? { klicks: [fall.geklickt], aenderungen: ['sap.de'] } : { klicks: [], aenderungen: [] });
