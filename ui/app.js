@@ -124,6 +124,7 @@
     zaehleHoch: zaehleHoch,
     stagger: stagger,
     erstesRendern: erstesRendern,
+    statusSetzen: statusSetzen,
     // feed services
     eintraege: eintraege,
     istNeu: istNeu,
