@@ -227,12 +227,15 @@ test('Hunderte Signale: gesehene Zeilen in voller Höhe, die aufgeklappte Liste 
     const liste = huelle.firstElementChild.firstElementChild;
     liste.lastElementChild.scrollIntoView();
     await zweiFrames();
+    // The heights are read in one moment: rows that come into sight later trade their placeholder
+    // size for their own, which moves the list's height between two readings.
     const summe = [...liste.children].reduce((s, z) => s + z.getBoundingClientRect().height, 0);
+    const offen = huelle.getBoundingClientRect().height;
+    const listenHoehe = liste.getBoundingClientRect().height;
     const hoch = liste.querySelector('.a-signal-punkt.hoch');
     hoch.scrollIntoView({ block: 'center' });
     await zweiFrames();
-    return { zu, offen: huelle.getBoundingClientRect().height, liste: liste.getBoundingClientRect().height, summe,
-      zeilen: liste.children.length, hof: hofRaum(hoch) };
+    return { zu, offen, liste: listenHoehe, summe, zeilen: liste.children.length, hof: hofRaum(hoch) };
   });
   assert.equal(uebersicht.zu, 0);
   assert.equal(uebersicht.zeilen, 296);
