@@ -255,7 +255,13 @@ TEST_F(LokalerServerTest, MethodenBedingungenUndBereicheAendernDieAntwortNicht) 
     const auto head = hole("/index.html", "HEAD");
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.rumpf, "");
-    EXPECT_EQ(head.kopf, get.kopf);
+    // The two answers may fall into different seconds; only the Date value may differ.
+    const auto ohne_datum = [](auto kopf) {
+        for (auto& [name, wert] : kopf)
+            if (name == "Date") wert.clear();
+        return kopf;
+    };
+    EXPECT_EQ(ohne_datum(head.kopf), ohne_datum(get.kopf));
 
     for (const char* methode : {"POST", "PUT", "DELETE", "BREW"}) {
         const auto a = hole("/index.html", methode, "", "k=v");

@@ -90,7 +90,12 @@ const lebt = ({ pid, start }) => {
   const st = prozessStat(pid);
   return !!st && st.start === start && st.zustand !== 'Z';
 };
-const deskriptoren = (pid) => readdirSync(`/proc/${pid}/fd`).length;
+// The sockets and pipes a process holds beyond its standard channels. Each name carries the
+// kernel's own number for the object, so the same name in two processes is the same object: one
+// that a later instance holds was inherited, however many descriptors either instance has open.
+const gehalteneObjekte = (pid) => readdirSync(`/proc/${pid}/fd`).filter((fd) => Number(fd) > 2).map((fd) => {
+  try { return readlinkSync(`/proc/${pid}/fd/${fd}`); } catch { return ''; }
+}).filter((ziel) => /^(socket|pipe):\[\d+\]$/.test(ziel));
 
 // The running instance's page over the DevTools port that every restarted process inherits.
 async function instanzSeite(port) {
@@ -106,25 +111,26 @@ async function instanzSeite(port) {
 test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanzen, keine geerbten Deskriptoren', async () => {
   await mitSitzung(async (s) => {
     const app = await s.appStarten();
-    // Counted once the page's boot is over, the same way for every instance: the session's default
-    // base cannot be reached, so the boot ends on the error view; a base that answers ends it on a
-    // view drawn after the boot has completed. Either way the page opens nothing more by itself.
-    const gesetzt = async (seite, pid) => {
+    // Each instance is looked at once the page's boot is over, when it holds what it keeps: the
+    // session's default base cannot be reached, so the boot ends on the error view.
+    const gesetzt = async (seite) => {
       await warten(() => seite.evaluate(() => window.APP && APP.zustand.ansicht !== 'laden'), { zeit: 60000, was: 'Ende des Boots' });
-      return deskriptoren(pid);
     };
-    const erster = app.proc.pid;
-    const ersteDeskriptoren = await gesetzt(await app.seite({ zeit: 60000 }), erster);
+    await gesetzt(await app.seite({ zeit: 60000 }));
     await app.trennen();
 
     const fruehereHelfer = [];
-    let pid = erster;
+    const fruehereObjekte = new Set();
+    let pid = app.proc.pid;
     for (let runde = 1; runde <= 3; runde++) {
       const { browser, seite } = await instanzSeite(app.port);
       const helfer = engineHelfer(pid);
       assert.ok(helfer.length > 0, 'the engine runs helper processes');
       fruehereHelfer.push(...helfer);
       const ende = { pid, start: prozessStat(pid).start };
+      const objekte = gehalteneObjekte(pid);
+      assert.ok(objekte.length > 0, 'an instance holds sockets and pipes');
+      for (const o of objekte) fruehereObjekte.add(o);
       seite.evaluate(() => window.__QV_HOST__.invoke('app_neustarten', {})).catch(() => {});
       await warten(() => !lebt(ende), { zeit: 30000, was: `Ende der Instanz ${runde}` });
       await browser.close().catch(() => {});
@@ -132,7 +138,8 @@ test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanze
     }
     const { browser, seite } = await instanzSeite(app.port);
     try {
-      const letzteDeskriptoren = await gesetzt(seite, pid);
+      await gesetzt(seite);
+      const geerbt = gehalteneObjekte(pid).filter((o) => fruehereObjekte.has(o));
       // The helpers see their peer close when their instance ends; a moment for them to go.
       const uebrig = await warten(() => (fruehereHelfer.some(lebt) ? null : []), { zeit: 15000, was: 'Ende der früheren Engine-Helfer' })
         .catch(() => fruehereHelfer.filter(lebt).map((h) => h.pid));
@@ -141,8 +148,7 @@ test('ein Neustart lässt nichts zurück: keine Engine-Helfer früherer Instanze
         try { process.kill(p, 'SIGKILL'); } catch { /* already gone */ }
       }
       assert.deepEqual(uebrig, [], 'engine helpers of earlier instances still alive');
-      assert.ok(letzteDeskriptoren <= ersteDeskriptoren + 8,
-        `descriptors after three restarts: ${letzteDeskriptoren}, at the first start: ${ersteDeskriptoren}`);
+      assert.deepEqual(geerbt, [], 'the last instance holds sockets or pipes of earlier instances');
     } finally {
       await browser.close().catch(() => {});
     }
