@@ -9,7 +9,6 @@ import { createServer as httpServer } from 'node:http';
 import { createServer as netServer } from 'node:net';
 import { mkdirSync, writeFileSync, readFileSync, existsSync, statSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { mitSitzung, DEMO_WEBSITE, WURZEL, warten, freierPort } from './harness.mjs';
 import { tempordnerAnlegen } from '../tempordner.mjs';
 import { starteServer } from '../page/server.mjs';
@@ -126,7 +125,9 @@ test('ein belegter Port ergibt die Startzeile, und die App läuft weiter', async
         { zeit: 30000, was: 'Startzeile' });
       assert.ok(zeile.length > `Eingebauter Server startet nicht (Port ${port}): `.length);
       assert.equal(await seite.evaluate(() => window.__QV_BASIS__), `http://127.0.0.1:${port}`);
-      await sleep(500);
+      // The page then tries the base, which drops it: the app that shows the error screen has
+      // lived through the failed start and goes on working.
+      await warten(() => seite.evaluate(() => window.APP && APP.zustand.ansicht === 'fehler'), { zeit: 30000, was: 'Fehleransicht' });
       assert.equal(app.proc.exitCode, null, 'the app still runs');
       assert.equal(app.proc.signalCode, null);
     });

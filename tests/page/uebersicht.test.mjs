@@ -174,11 +174,12 @@ test('Chart-Fußnoten: Verlauf eines Index, umgerechneter Bitcoin-Verlauf, Expor
 test('ein Verlauf wird einmal je Symbol erfragt; nach einer null-Antwort wird erneut gefragt', async () => {
   const page = await gebootet(u, mitApi('live'));
   await chartFertig(page);
+  await antwortenZaehlen(page);
   const r = await page.evaluate(async () => {
     const gefragt = [];
     const echt = API.chart;
-    API.chart = (s, z) => { gefragt.push(s + ' ' + z); return s === '^N225' ? Promise.resolve({ werte: [1] }) : echt(s, z); };
-    const warte = () => new Promise((ok) => setTimeout(ok, 80));
+    API.chart = __gezaehlt((s, z) => { gefragt.push(s + ' ' + z); return s === '^N225' ? Promise.resolve({ werte: [1] }) : echt(s, z); });
+    const warte = () => __alleBeantwortet();
     const klick = async (s) => { document.querySelector(`#a-markt-kacheln [data-symbol="${s}"]`).click(); await warte(); };
     await klick('^IXIC');
     await klick('^GSPC');
