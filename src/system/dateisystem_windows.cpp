@@ -6,13 +6,29 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
-#include <fstream>
 #include <string>
-#include <system_error>
 
 namespace qv::system {
 namespace fs = std::filesystem;
+namespace {
+
+// The system's own message for an error code, in UTF-8: the ANSI form would come in the legacy
+// code page, which turns every umlaut of a German system into something else.
+std::string systemtext(DWORD code) {
+    wchar_t* puffer = nullptr;
+    const DWORD n =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<wchar_t*>(&puffer), 0, nullptr);
+    std::wstring breit = n > 0 && puffer != nullptr ? std::wstring(puffer, n) : std::wstring();
+    if (puffer != nullptr) ::LocalFree(puffer);
+    while (!breit.empty() && (breit.back() == L'\r' || breit.back() == L'\n' || breit.back() == L' ')) breit.pop_back();
+    if (breit.empty()) return "Systemfehler " + std::to_string(code);
+    return utf8_aus_pfad(fs::path(std::move(breit)));
+}
+
+}  // namespace
 
 // Without MB_ERR_INVALID_CHARS and WC_ERR_INVALID_CHARS the system puts U+FFFD in place of what
 // cannot be converted instead of failing.
@@ -40,7 +56,7 @@ std::string utf8_aus_pfad(const fs::path& pfad) {
 std::optional<std::string> schreibschutz(const fs::path& pfad) {
     const DWORD merkmale = ::GetFileAttributesW(pfad.c_str());
     if (merkmale == INVALID_FILE_ATTRIBUTES || (merkmale & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
-    if (merkmale & FILE_ATTRIBUTE_READONLY) return std::system_category().message(ERROR_ACCESS_DENIED);
+    if (merkmale & FILE_ATTRIBUTE_READONLY) return systemtext(ERROR_ACCESS_DENIED);
     return std::nullopt;
 }
 
@@ -56,22 +72,38 @@ bool prozess_lebt(unsigned long kennung) {
 }
 
 Status datei_ersetzen(const fs::path& echt, const fs::path& temp, std::string_view inhalt, std::optional<fs::perms>) {
-    {
-        std::ofstream aus(temp, std::ios::binary | std::ios::trunc);
-        aus.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
-        aus.flush();
-        if (!aus) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return Fehler{"write failed"};
-        }
+    // A new file only, as on Linux: a name that is somebody else's is never written through or removed.
+    HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Fehler{systemtext(::GetLastError())};
+    auto aufgeben = [&](DWORD fehler) -> Status {
+        ::CloseHandle(h);
+        ::DeleteFileW(temp.c_str());
+        return Fehler{systemtext(fehler)};
+    };
+    const char* p = inhalt.data();
+    std::size_t rest = inhalt.size();
+    while (rest > 0) {
+        // WriteFile takes a 32-bit count; a larger text goes in pieces.
+        const DWORD stueck = static_cast<DWORD>(std::min<std::size_t>(rest, 1u << 30));
+        DWORD geschrieben = 0;
+        if (!::WriteFile(h, p, stueck, &geschrieben, nullptr)) return aufgeben(::GetLastError());
+        if (geschrieben == 0) return aufgeben(ERROR_WRITE_FAULT);
+        p += geschrieben;
+        rest -= geschrieben;
     }
-    std::error_code ec;
-    fs::rename(temp, echt, ec);  // MoveFileEx with replace-existing
-    if (ec) {
-        std::error_code egal;
-        fs::remove(temp, egal);
-        return Fehler{ec.message()};
+    // The contents reach the disk before the name points at them, so a power cut leaves the old
+    // file or the new one, never an empty one.
+    if (!::FlushFileBuffers(h)) return aufgeben(::GetLastError());
+    if (!::CloseHandle(h)) {
+        const DWORD fehler = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        return Fehler{systemtext(fehler)};
+    }
+    // Write-through: the call returns only once the replaced name is on disk too.
+    if (!::MoveFileExW(temp.c_str(), echt.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD fehler = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        return Fehler{systemtext(fehler)};
     }
     return Status::erfolg();
 }
