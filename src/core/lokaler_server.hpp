@@ -38,9 +38,9 @@ public:
     // the connections; the web view simply opens a new one.
     static constexpr std::chrono::seconds kLeerlauf{30};
 
-    // What the kernel may hold queued for sending on one connection. A client that never reads
-    // then costs about this much, not the several megabytes the kernel would otherwise grow the
-    // buffer to; a reading client on loopback keeps the full speed.
+    // The send buffer asked for on each connection; Linux doubles it for its own bookkeeping, so
+    // a client that never reads costs 128 KiB, not the several megabytes the kernel would
+    // otherwise grow the buffer to. A reading client on loopback keeps the full speed.
     static constexpr int kSendepuffer = 64 * 1024;
 
     // Port 0 takes any free port (for tests); the service itself refuses it. Only `app_ursprung`

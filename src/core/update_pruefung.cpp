@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::string_view kManifestPfad = "/app/latest.json";
 
+#ifndef QV_UPDATE_INTERVALL_S
+#error "QV_UPDATE_INTERVALL_S comes from CMake"
+#endif
+constexpr std::chrono::seconds kUpdateIntervall{QV_UPDATE_INTERVALL_S};
+
 struct UrlLoeschen {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };

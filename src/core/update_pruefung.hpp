@@ -10,7 +10,6 @@
 
 namespace qv {
 
-inline constexpr std::chrono::seconds kUpdateIntervall{21'600};
 inline constexpr std::string_view kUpdateZeile = "Update-Prüfung: ";
 inline constexpr std::string_view kUpdateNurHttps =
     "The configured updater endpoint must use a secure protocol like `https`.";
@@ -56,8 +55,8 @@ Status update_url_pruefen(const std::string& url);
 // One cycle: check, ask, download, verify, install. True when an install succeeded.
 Ergebnis<bool> update_zyklus(const std::string& endpunkt, const UpdateEinstellungen& e, const UpdateUmgebung& u);
 
-// The task body: a cycle at once, then one every kUpdateIntervall counted from the end of the
-// previous one. Returns only after an install (restart handed over) or when sleeping is refused.
+// The task body: a cycle at once, then one every six hours (21,600 s) counted from the end of
+// the previous one. Returns only after an install (restart handed over) or when sleeping is refused.
 void update_pruefen(const UpdateEinstellungen& e, const UpdateUmgebung& u);
 
 // The real network side: https only, the system trust store, size and time limits per kind.

@@ -128,13 +128,12 @@ test('eine fremde Seite erreicht keinen Host-Befehl und ändert keine Einstellun
       const datei = s.konfigLesen();
 
       // The main frame stays on the app's origin, whatever asks it to leave.
-      await seite.evaluate((u) => { location.href = `${u}/haupt.html`; }, fremd);
+      await seite.evaluate((u) => { window.__qvBleibt = 1; location.href = `${u}/haupt.html`; }, fremd);
       await assert.rejects(seite.goto(`${fremd}/goto.html`));
-      await new Promise((r) => setTimeout(r, 500));
-      assert.ok(seite.url().startsWith('qv://app/'), seite.url());
-      assert.deepEqual(anfragen, []);
 
-      // A frame of another origin sees neither the transport nor the bridge.
+      // A frame of another origin sees neither the transport nor the bridge. Its request is asked for
+      // only after both departures were decided, so a departure let through would have reached the
+      // server first.
       await seite.evaluate((u) => {
         const f = document.createElement('iframe');
         f.id = 'qv-test-fremd';
@@ -143,6 +142,9 @@ test('eine fremde Seite erreicht keinen Host-Befehl und ändert keine Einstellun
       }, fremd);
       const rahmen = await warten(() => seite.frames().find((f) => f.url().startsWith(fremd)), { was: 'Rahmen' });
       await warten(() => rahmen.evaluate(() => window.versuch === 1), { was: 'Rahmen geladen' });
+      assert.ok(seite.url().startsWith('qv://app/'), seite.url());
+      assert.equal(await seite.evaluate(() => window.__qvBleibt), 1, 'the same document');
+      assert.deepEqual(anfragen, ['/rahmen.html']);
       const sicht = await rahmen.evaluate(async () => {
         const r = { qt: typeof window.qt, host: typeof window.__QV_HOST__ };
         try { r.eltern = typeof window.parent.__QV_HOST__.invoke; } catch (e) { r.eltern = e.name; }

@@ -66,12 +66,15 @@ test('„Später“ und das Schließfeld lassen das Programm, wie es war, auch b
       else await ausfuehren('wmctrl', ['-F', '-c', TITEL], s.env);
       await warten(async () => (await ausfuehren('xdotool', ['search', '--onlyvisible', '--name', `^${TITEL}$`], s.env)).code !== 0,
         { was: 'Dialog zu' });
-      await sleep(1500);
+      // The next check asks again only after the answer has been dealt with: whatever that answer
+      // set off has happened by then.
+      await dialog(s);
       assert.ok(lebt(app), art);
       assert.deepEqual(fs.readFileSync(programm), vorher, art);
       assert.deepEqual(fs.readdirSync(path.dirname(programm)), ['quorvalent'], art);
       assert.deepEqual(updateZeilen(app), [], art);
-      assert.deepEqual(welt.anfragen.filter((u) => u.startsWith('/app/')), ['/app/latest.json'], `${art}: no package fetched`);
+      assert.deepEqual(welt.anfragen.filter((u) => u.startsWith('/app/')), ['/app/latest.json', '/app/latest.json'],
+        `${art}: no package fetched`);
     });
   }
 });
@@ -104,7 +107,8 @@ test('ein manipuliertes Paket ergibt eine Zeile, nichts wird geschrieben, und da
     const { app, programm, vorher } = await starten(s);
     await antworten(s, await dialog(s), 'Return');
     await warten(() => updateZeilen(app).length > 0, { was: 'Fehlerzeile' });
-    await sleep(1000);
+    // The next check's question comes only after the failed install was dealt with.
+    await dialog(s);
     assert.deepEqual(updateZeilen(app), ['Update-Prüfung: Signaturprüfung: Signatur passt nicht zum Paket']);
     assert.ok(lebt(app));
     assert.deepEqual(fs.readFileSync(programm), vorher);
@@ -132,9 +136,10 @@ test('Vertrauen kommt nur aus dem Zertifikatsspeicher des Systems, nie aus der U
       mitCa: false,
       zusatzEnv: { SSL_CERT_FILE: welt.ca, SSL_CERT_DIR: path.dirname(welt.ca), CURL_CA_BUNDLE: welt.ca },
     });
-    await warten(() => updateZeilen(app).length > 0, { was: 'Fehlerzeile' });
-    assert.deepEqual(updateZeilen(app), [
-      'Update-Prüfung: Manifest nicht abrufbar: SSL certificate problem: unable to get local issuer certificate']);
+    // Two checks, each refused: the second began only after the first had ended without a question.
+    await warten(() => updateZeilen(app).length >= 2, { was: 'zwei Fehlerzeilen' });
+    assert.deepEqual(updateZeilen(app).slice(0, 2), Array(2).fill(
+      'Update-Prüfung: Manifest nicht abrufbar: SSL certificate problem: unable to get local issuer certificate'));
     const r = await ausfuehren('xdotool', ['search', '--onlyvisible', '--name', `^${TITEL}$`], s.env);
     assert.notEqual(r.code, 0, 'no dialog');
   });
@@ -145,10 +150,10 @@ test('lokaler Modus: eine Ablehnungszeile und keine Frage', async () => {
     const port = await freierPort();
     s.konfigSchreiben({ quelle: 'lokal', lokal_ordner: DEMO_WEBSITE, lokal_port: port, basis_url: `${welt.basis}/` });
     const app = await s.appStarten({ programm: welt.programmKopieren(), debugPort: false });
-    await warten(() => updateZeilen(app).length > 0, { was: 'Zeile' });
-    await sleep(1000);
-    assert.deepEqual(updateZeilen(app), [
-      'Update-Prüfung: The configured updater endpoint must use a secure protocol like `https`.']);
+    // Two checks, each refused: the second began only after the first had ended without a question.
+    await warten(() => updateZeilen(app).length >= 2, { was: 'zwei Zeilen' });
+    assert.deepEqual(updateZeilen(app).slice(0, 2), Array(2).fill(
+      'Update-Prüfung: The configured updater endpoint must use a secure protocol like `https`.'));
     const r = await ausfuehren('xdotool', ['search', '--onlyvisible', '--name', `^${TITEL}$`], s.env);
     assert.notEqual(r.code, 0, 'no dialog');
   });
