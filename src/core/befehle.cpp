@@ -110,7 +110,9 @@ BefehlsAntwort konfig_schreiben(std::string_view argumente, BefehlsUmgebung& umg
     // The argument must also be JSON as nlohmann reads it: nlohmann refuses a number beyond the
     // range of a double wherever it stands, where the reader skips it unless a field takes it.
     FehlerOrt ort;
-    const bool json = nlohmann::json::sax_parse(argumente, &ort, nlohmann::json::input_format_t::json, /*strict=*/true);
+    std::string kopie;
+    const bool json = nlohmann::json::sax_parse(strikt::nlohmann_eingabe(argumente, kopie), &ort,
+                                                nlohmann::json::input_format_t::json, /*strict=*/true);
     if (!json || !gelesen) {
         // A fault inside a member's value names that member, in the reader's words with its line
         // and column; anything else is no JSON object.

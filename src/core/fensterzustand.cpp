@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/strikt_json.hpp"
+
 namespace qv {
 
 namespace {
@@ -28,7 +30,8 @@ std::optional<bool> wahrheit(const Json& o, const char* name) {
 }  // namespace
 
 std::optional<FensterZustand> fensterzustand_lesen(std::string_view text, std::string_view label) {
-    const auto datei = Json::parse(text, nullptr, false);
+    std::string kopie;
+    const auto datei = Json::parse(strikt::nlohmann_eingabe(text, kopie), nullptr, false);
     if (datei.is_discarded() || !datei.is_object()) return std::nullopt;
     const auto eintrag = datei.find(std::string(label));
     if (eintrag == datei.end() || !eintrag->is_object()) return std::nullopt;
@@ -41,7 +44,8 @@ std::optional<FensterZustand> fensterzustand_lesen(std::string_view text, std::s
 }
 
 std::string fensterzustand_schreiben(std::string_view bisher, std::string_view label, const FensterZustand& z) {
-    auto datei = Json::parse(bisher, nullptr, false);
+    std::string kopie;
+    auto datei = Json::parse(strikt::nlohmann_eingabe(bisher, kopie), nullptr, false);
     if (datei.is_discarded() || !datei.is_object()) datei = Json::object();
     Json eintrag;
     eintrag["width"] = z.breite;

@@ -61,11 +61,13 @@ Zielpruefung ziel_pruefen(std::string_view ziel) {
 bool host_erlaubt(std::optional<std::string_view> host, std::uint16_t port) {
     if (!host) return true;
     const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const std::string anschluss = ":" + std::to_string(port);
-    const auto ist = [&](std::string_view name) {
-        const std::string erwartet = std::string(name) + anschluss;
+    const auto gleich = [&](std::string_view erwartet) {
         return host->size() == erwartet.size() &&
                std::equal(host->begin(), host->end(), erwartet.begin(), [&](char a, char b) { return klein(a) == b; });
+    };
+    // Port 80 is HTTP's default, so browsers and HTTP clients name no port for it.
+    const auto ist = [&](const std::string& name) {
+        return gleich(name + ":" + std::to_string(port)) || (port == 80 && gleich(name));
     };
     return ist("127.0.0.1") || ist("localhost");
 }

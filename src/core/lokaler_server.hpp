@@ -25,9 +25,9 @@ struct Zielpruefung {
 Zielpruefung ziel_pruefen(std::string_view ziel);
 
 // Whether a request's `Host` names this server by its own address: "127.0.0.1:<port>" or
-// "localhost:<port>", in any case. Any other name is what a site whose DNS name was re-pointed at
-// the loopback address would send. A request without the header is let through: a browser always
-// sends one.
+// "localhost:<port>", in any case, and on port 80, HTTP's default, also without the port. Any other
+// name is what a site whose DNS name was re-pointed at the loopback address would send. A request
+// without the header is let through: a browser always sends one.
 bool host_erlaubt(std::optional<std::string_view> host, std::uint16_t port);
 
 // Static files of one folder on 127.0.0.1. The HTTP library accepts and parses on its own

@@ -131,7 +131,22 @@ bool ist_json_zahl(std::string_view t) {
 // 0.000… of the same length, and the reader takes them from here whenever it needs the real text.
 using Ersetzungen = std::map<std::size_t, std::string>;
 
-bool zahlen_ausser_bereich(std::string_view text, std::string& ersatz, Ersetzungen& originale) {
+// What nlohmann reads in place of a NUL byte outside a string: a byte it refuses wherever it stands
+// there, as it refuses any stray byte ("invalid literal").
+constexpr char kNulErsatz = '\x01';
+
+// The one pass over the bytes outside strings that makes nlohmann's copy of the text: every NUL
+// becomes kNulErsatz and, when `originale` is given, every number beyond the range of a double a
+// 0.000… kept there. Nothing changes length, so a position in the copy is the same in the text.
+// False when nothing needed replacing. The strings are tracked as the lexer reads them, which is
+// all that counts up to the first fault, where the lexer stops.
+bool ersetzen(std::string_view text, std::string& ersatz, Ersetzungen* originale) {
+    bool ersetzt = false;
+    const auto kopie = [&]() -> std::string& {
+        if (!ersetzt) ersatz.assign(text);
+        ersetzt = true;
+        return ersatz;
+    };
     bool in_text = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -146,7 +161,11 @@ bool zahlen_ausser_bereich(std::string_view text, std::string& ersatz, Ersetzung
             in_text = true;
             continue;
         }
-        if (c != '-' && !ziffer(c)) continue;
+        if (c == '\0') {
+            kopie()[i] = kNulErsatz;
+            continue;
+        }
+        if (!originale || (c != '-' && !ziffer(c))) continue;
         std::size_t ende = i;
         while (ende < text.size() &&
                (ziffer(text[ende]) || std::string_view("+-.eE").find(text[ende]) != std::string_view::npos))
@@ -156,18 +175,18 @@ bool zahlen_ausser_bereich(std::string_view text, std::string& ersatz, Ersetzung
         if (token.size() >= 5 && ist_json_zahl(token)) {
             double wert = 0;
             if (std::from_chars(token.data(), token.data() + token.size(), wert).ec == std::errc::result_out_of_range) {
-                if (ersatz.empty()) ersatz.assign(text);
+                std::string& ziel = kopie();
                 const std::size_t anfang = i + (c == '-' ? 1 : 0);
-                ersatz[anfang] = '0';
-                ersatz[anfang + 1] = '.';
-                std::fill(ersatz.begin() + static_cast<std::ptrdiff_t>(anfang + 2),
-                          ersatz.begin() + static_cast<std::ptrdiff_t>(ende), '0');
-                originale.emplace(ende, token);
+                ziel[anfang] = '0';
+                ziel[anfang + 1] = '.';
+                std::fill(ziel.begin() + static_cast<std::ptrdiff_t>(anfang + 2),
+                          ziel.begin() + static_cast<std::ptrdiff_t>(ende), '0');
+                originale->emplace(ende, token);
             }
         }
         i = ende - 1;
     }
-    return !originale.empty();
+    return ersetzt;
 }
 
 class Leser final : public nlohmann::json_sax<json> {
@@ -455,7 +474,7 @@ Status lesen(std::string_view text, const Satz& satz) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return Fehler{"expected value" + position_text(text, 1)};
     std::string ersatz;
     Ersetzungen originale;
-    const std::string_view eingabe = zahlen_ausser_bereich(text, ersatz, originale) ? std::string_view(ersatz) : text;
+    const std::string_view eingabe = ersetzen(text, ersatz, &originale) ? std::string_view(ersatz) : text;
     Zaehler z;
     Leser leser(text, satz, z, originale);
     ZaehlIterator anfang(eingabe.data(), &z);
@@ -464,6 +483,10 @@ Status lesen(std::string_view text, const Satz& satz) {
                               /*ignore_comments=*/false);
     if (ok && !leser.fehler()) return Status::erfolg();
     return Fehler{leser.fehler().value_or("invalid JSON")};
+}
+
+std::string_view nlohmann_eingabe(std::string_view text, std::string& kopie) {
+    return ersetzen(text, kopie, nullptr) ? std::string_view(kopie) : text;
 }
 
 bool ist_utf8(std::string_view text) {

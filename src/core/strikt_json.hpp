@@ -25,6 +25,8 @@
 //
 // Rules, whatever the record:
 // - whitespace is space, tab, line feed and carriage return; a byte-order mark is not skipped;
+// - a NUL byte is a stray byte like any other, also after the value; inside a string it must be
+//   escaped (`\u0000` stays accepted);
 // - only whitespace may follow the value; an empty text is an error at line 1 column 0;
 // - a record is an object, or an array holding the fields in order (see `ArrayRegel`);
 // - a field key is matched byte for byte; a field given twice is "duplicate field `x`", except a
@@ -99,6 +101,13 @@ inline Feld unter(std::string_view name, std::function<Satz()> beginnen, std::fu
 // Reads `text` into the targets of `satz`. On an error the targets may hold part of the text;
 // callers read into a scratch record and keep it only on success.
 Status lesen(std::string_view text, const Satz& satz);
+
+// The text as nlohmann must be given it. nlohmann takes a NUL byte outside a string for the end of
+// the text and never looks at what follows, so `{"a":1}` + NUL + garbage would pass as `{"a":1}`. In
+// the copy each such byte is one that nlohmann refuses at the same place, as any stray byte; its
+// error echo ("last read") then shows U+0001 for it. `kopie` holds the copy when one is needed.
+// Every reader that hands a text to nlohmann by itself goes through here; `lesen` does so already.
+std::string_view nlohmann_eingabe(std::string_view text, std::string& kopie);
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool ist_utf8(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/strikt_json.hpp"
+
 namespace qv {
 namespace {
 
@@ -20,8 +22,15 @@ bool text_lesen(const nlohmann::json& objekt, const char* schluessel, std::strin
 
 Ergebnis<UpdateManifest> update_manifest_lesen(std::string_view json) {
     nlohmann::json wurzel;
+    std::string kopie;
     try {
-        wurzel = nlohmann::json::parse(json);
+        wurzel = nlohmann::json::parse(strikt::nlohmann_eingabe(json, kopie));
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string was = e.what();
+        // The echo of what was read last ends with the fault: name a NUL that stood there as such.
+        if (e.byte >= 1 && e.byte <= json.size() && json[e.byte - 1] == '\0')
+            if (const auto p = was.rfind("<U+0001>"); p != std::string::npos) was.replace(p, 8, "<U+0000>");
+        return manifestfehler(was);
     } catch (const nlohmann::json::exception& e) {
         return manifestfehler(e.what());
     }

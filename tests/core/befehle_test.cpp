@@ -114,12 +114,14 @@ TEST_F(BefehleTest, KonfigSchreibenSchreibtDenSatzUndSchaltetDannAutostart) {
     const struct {
         const char* argumente;
         bool autostart;
-        const char* quelle;
+        std::string quelle;
     } faelle[] = {
         {R"({"neu":{"autostart":true}})", true, "domain"},
         {R"({"neu":{"quelle":"lokal","extra":{"a":[1,2]},"autostart":false}})", false, "lokal"},
         {R"( { "andere" : "}" , "n\u0065u" : { "quelle" : "x\"}" } } )", false, "x\"}"},
         {R"({"neu":["lokal"]})", false, "lokal"},
+        // An escaped NUL is a character like any other.
+        {R"({"x":"\u0000","neu":{"quelle":"lo\u0000kal"}})", false, std::string("lo\0kal", 6)},
     };
     for (const auto& f : faelle) {
         fs::remove_all(*umgebung.ordner);
@@ -160,7 +162,7 @@ TEST_F(BefehleTest, KonfigSchreibenSchreibtDurchEinenLinkUndBehaeltDieRechte) {
 TEST_F(BefehleTest, KonfigSchreibenLehntUngueltigeArgumenteAbUndAendertNichts) {
     const std::string prefix = "Ung\u00fcltiges Argument \u201eneu\u201c f\u00fcr konfig_schreiben: ";
     const struct {
-        const char* argumente;
+        std::string argumente;
         const char* grund;  // nullptr: the reader's own text
     } faelle[] = {
         {"{}", "fehlt"},
@@ -184,6 +186,17 @@ TEST_F(BefehleTest, KonfigSchreibenLehntUngueltigeArgumenteAbUndAendertNichts) {
         {"\xEF\xBB\xBF{\"neu\":{}}", "kein JSON-Objekt"},
         {R"("neu")", "kein JSON-Objekt"},
         {R"([{"neu":{}}])", "kein JSON-Objekt"},
+        // A NUL byte does not end the argument: raw, it is no JSON wherever it stands. Inside the
+        // value of `neu` the reader names the fault and where it is.
+        {std::string(R"({"neu":{"quelle":"lokal"}})") + '\0' + " junk", "kein JSON-Objekt"},
+        {std::string(1, '\0') + R"({"neu":{}})", "kein JSON-Objekt"},
+        {std::string(R"({"neu":{},)") + '\0' + R"("x":1})", "kein JSON-Objekt"},
+        {std::string(R"({"x)") + '\0' + R"(":1,"neu":{}})", "kein JSON-Objekt"},
+        {std::string(R"({"neu":{"quelle":)") + '\0' + R"("lokal"}})",
+         "syntax error while parsing value - invalid literal at line 1 column 18"},
+        {std::string(R"({"neu":{"quelle":"lo)") + '\0' + R"(kal"}})",
+         "syntax error while parsing value - invalid string: control character U+0000 (NUL) must be escaped to "
+         "\\u0000 at line 1 column 21"},
     };
     schreiben("unverändert");
     umgebung.autostart_fake.antwort = std::nullopt;

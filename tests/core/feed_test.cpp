@@ -7,6 +7,7 @@
 namespace {
 
 using qv::FeedEintrag;
+using namespace std::string_literals;
 
 std::string verschachtelt(int tiefe) {
     return "{\"x\":" + std::string(tiefe - 1, '[') + std::string(tiefe - 1, ']') + ",\"neuestes\":null}";
@@ -61,6 +62,15 @@ TEST(FeedLesen, NimmtGueltigeDokumenteUndLehntFehlerhafteAb) {
         {verschachtelt(128), true, std::nullopt},
         {verschachtelt(129), false, {}},
         {verschachtelt(200), false, {}},
+        // A NUL byte is not the end of the document, and raw it is no JSON anywhere.
+        {"{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"a.html\"}}\0 garbage {{{{"s, false, {}},
+        {"{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"a.html\"}}\n\0"s, false, {}},
+        {"\0{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"a.html\"}}"s, false, {}},
+        {"{\"neuestes\": \0 {\"edition\":\"daily\",\"datei\":\"a.html\"}}"s, false, {}},
+        {"{\"eintraege\":[\"a\0\"],\"neuestes\":{\"edition\":\"daily\",\"datei\":\"a.html\"}}"s, false, {}},
+        {"{\"neuestes\":{\"edition\":\"daily\",\"datei\":\"a\0.html\"}}"s, false, {}},
+        {R"({"eintraege":["a\u0000"],"neuestes":{"edition":"daily","datei":"a.html","schlagzeile":"\u0000"}})", true,
+         FeedEintrag{"daily", "a.html", "\0"s, std::nullopt}},
     };
     for (const auto& f : faelle) {
         const auto r = qv::feed_lesen(f.text);
@@ -100,6 +110,11 @@ TEST(AppStatus, LiestNurGueltigeStatusdateien) {
         {"{\"letzte_datei\": \"a\", \"letzte_datei\": \"a\"}", false, {}},
         {"[]", false, {}},
         {"[\"a\", \"b\"]", false, {}},
+        {"{\"letzte_datei\": \"a\"}\0 garbage"s, false, {}},
+        {"\0{\"letzte_datei\": \"a\"}"s, false, {}},
+        {"{\"letzte_datei\":\0 \"a\"}"s, false, {}},
+        {"{\"letzte_datei\": \"a\0b\"}"s, false, {}},
+        {R"({"letzte_datei": "a\u0000b"})", true, "a\0b"s},
     };
     for (const auto& f : faelle) {
         const auto r = qv::app_status_lesen(f.text);

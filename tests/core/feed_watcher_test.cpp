@@ -409,13 +409,20 @@ TEST_F(FeedZyklusTest, OhneEintragBleibtDerStatusUnberuehrt) {
 }
 
 TEST_F(FeedZyklusTest, AbgelehnteDokumenteGebenDieDekodierzeile) {
-    for (const char* text : {"{\"neuestes\":{\"edition\":\"daily\"}}", "{\"neuestes\":{\"edition\":1,\"datei\":\"x\"}}",
-                             "{\"neuestes\":null,\"neuestes\":null}", "[]", "\xEF\xBB\xBF{}", ""}) {
+    // The whole body is read: what follows a NUL byte counts, and the byte itself is no JSON.
+    const std::string faelle[] = {"{\"neuestes\":{\"edition\":\"daily\"}}",
+                                  "{\"neuestes\":{\"edition\":1,\"datei\":\"x\"}}",
+                                  "{\"neuestes\":null,\"neuestes\":null}",
+                                  "[]",
+                                  "\xEF\xBB\xBF{}",
+                                  "",
+                                  kFeedDaily + std::string(1, '\0') + " garbage {{{{"};
+    for (const auto& text : faelle) {
         feed(text);
         zyklus();
     }
     std::string erwartet;
-    for (int i = 0; i < 6; ++i) erwartet += "Feed-Abruf: error decoding response body\n";
+    for (std::size_t i = 0; i < std::size(faelle); ++i) erwartet += "Feed-Abruf: error decoding response body\n";
     EXPECT_EQ(fehler_.str(), erwartet);
     EXPECT_TRUE(benachrichtiger_.notizen.empty());
     EXPECT_EQ(pfad_abfragen_, 0);

@@ -18,12 +18,23 @@ TEST(Fensterzustand, RundreiseBehaeltAndereFenster) {
     EXPECT_TRUE(gelesen->dekoriert);
     EXPECT_FALSE(gelesen->vollbild);
     EXPECT_NE(text.find("\"anderes\""), std::string::npos);
-    // A damaged file is replaced, not merged.
+    // A damaged file is replaced, not merged; also one whose object a NUL byte and more follow.
     EXPECT_TRUE(qv::fensterzustand_lesen(qv::fensterzustand_schreiben("{kaputt", "haupt", z), "haupt"));
+    const auto ersetzt =
+        qv::fensterzustand_schreiben(std::string(R"({"anderes":{"width":1}})") + '\0' + "x", "haupt", z);
+    EXPECT_EQ(ersetzt.find("anderes"), std::string::npos) << ersetzt;
+    EXPECT_TRUE(qv::fensterzustand_lesen(ersetzt, "haupt"));
 }
 
+const std::string kGueltig =
+    R"({"haupt":{"width":10,"height":1,"x":0,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})";
+
+// The file with a NUL byte put in at `stelle`.
+std::string mit_nul(std::size_t stelle) { return kGueltig.substr(0, stelle) + '\0' + kGueltig.substr(stelle); }
+
 TEST(Fensterzustand, BeschaedigteEintraegeErgebenNichts) {
-    const char* faelle[] = {
+    ASSERT_TRUE(qv::fensterzustand_lesen(kGueltig, "haupt"));
+    const std::string faelle[] = {
         "",
         "[]",
         R"({"haupt":1})",
@@ -33,8 +44,16 @@ TEST(Fensterzustand, BeschaedigteEintraegeErgebenNichts) {
         R"({"haupt":{"width":10,"height":1,"x":0,"y":0,"maximized":false,"visible":"ja","decorations":true,"fullscreen":false}})",
         R"({"haupt":{"width":10,"height":1,"x":99999999999,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
         R"({"haupt":{"width":10,"height":1,"y":0,"maximized":false,"visible":true,"decorations":true,"fullscreen":false}})",
+        // A NUL byte does not end the file, and raw it is no JSON anywhere: after the object, before
+        // it, between the tokens, inside a key.
+        kGueltig + '\0' + " garbage {{{{",
+        mit_nul(0),
+        mit_nul(kGueltig.find(":{") + 1),
+        mit_nul(kGueltig.find("width") + 2),
     };
-    for (const char* f : faelle) EXPECT_FALSE(qv::fensterzustand_lesen(f, "haupt")) << f;
+    for (const auto& f : faelle) EXPECT_FALSE(qv::fensterzustand_lesen(f, "haupt")) << f;
+    // An escaped NUL is a character of a key like any other.
+    EXPECT_TRUE(qv::fensterzustand_lesen(R"({"an\u0000deres":1,)" + kGueltig.substr(1), "haupt"));
 }
 
 TEST(Fensterzustand, PositionNurAufEinemVorhandenenMonitor) {

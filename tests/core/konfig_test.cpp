@@ -15,6 +15,7 @@ namespace {
 using test::datei_inhalt;
 using test::datei_schreiben;
 using test::Testordner;
+using namespace std::string_literals;
 
 const std::string kDemo = std::string(QV_SOURCE_DIR) + "/demo/website";
 
@@ -119,6 +120,26 @@ const Fall kFaelle[] = {
      R"({"poll_sekunden": 1e309})",
      {},
      "invalid type: floating point `1e309`, expected u64 at line 1 column 23"},
+    // A NUL byte ends nothing: what follows it is read, and a raw NUL is no JSON anywhere.
+    {"NulUndMuellDanach",
+     "{\"quelle\":\"lokal\",\"lokal_port\":8080}\0 garbage {{{{"s,
+     {},
+     "trailing characters at line 1 column 37"},
+    {"NulAmEnde", "{\"quelle\":\"lokal\"}\n\0"s, {}, "trailing characters at line 2 column 1"},
+    {"NulDavor",
+     "\0{\"quelle\":\"lokal\"}"s,
+     {},
+     "syntax error while parsing value - invalid literal at line 1 column 1"},
+    {"NulImLeerraum",
+     "{\"quelle\":\"lokal\",\n\0 \"autostart\": true}"s,
+     {},
+     "syntax error while parsing object key - invalid literal at line 2 column 1"},
+    {"NulImText",
+     "{\"quelle\":\"lok\0al\"}"s,
+     {},
+     "syntax error while parsing value - invalid string: control character U+0000 (NUL) must be escaped to "
+     "\\u0000 at line 1 column 15"},
+    {"NulMaskiert", R"({"quelle":"lok\u0000al", "x\u0000": 1})", [](AppKonfig& k) { k.quelle = "lok\0al"s; }, ""},
 };
 
 class KonfigLaden : public testing::TestWithParam<Fall> {};

@@ -160,6 +160,7 @@ TEST(HostRegel, NurDieEigeneAdresseMitDemEigenenPort) {
     const struct {
         std::optional<std::string_view> host;
         bool erlaubt;
+        std::uint16_t port = 8777;
     } faelle[] = {
         {std::nullopt, true},
         {"127.0.0.1:8777", true},
@@ -182,9 +183,33 @@ TEST(HostRegel, NurDieEigeneAdresseMitDemEigenenPort) {
         {"127.0.0.1:8777/", false},
         {"127.0.0.1:8777 ", false},
         {"", false},
+        // On port 80, HTTP's default, clients leave the port out.
+        {"127.0.0.1", true, 80},
+        {"localhost", true, 80},
+        {"LOCALHOST", true, 80},
+        {"LocalHost", true, 80},
+        {"127.0.0.1:80", true, 80},
+        {"localhost:80", true, 80},
+        {std::nullopt, true, 80},
+        {"127.0.0.1:8080", false, 80},
+        {"127.0.0.1:", false, 80},
+        {"127.0.0.1:080", false, 80},
+        {"127.0.0.1 ", false, 80},
+        {"boese.example", false, 80},
+        {"boese.example:80", false, 80},
+        {"localhost.", false, 80},
+        {"[::1]", false, 80},
+        {"", false, 80},
+        // Only there: on every other port a bare name stays refused.
+        {"127.0.0.1", false, 8080},
+        {"localhost", false, 8080},
+        {"127.0.0.1:80", false, 8080},
+        {"127.0.0.1", false, 8},
+        {"127.0.0.1", false, 0},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(qv::host_erlaubt(f.host, 8777), f.erlaubt) << (f.host ? std::string(*f.host) : "(kein Host)");
+        EXPECT_EQ(qv::host_erlaubt(f.host, f.port), f.erlaubt)
+            << (f.host ? std::string(*f.host) : "(kein Host)") << " auf Port " << f.port;
 }
 
 // Only the app's own origin may read across origins, and only requests that name this server

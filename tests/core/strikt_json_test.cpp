@@ -5,6 +5,8 @@
 namespace qv::strikt {
 namespace {
 
+using namespace std::string_literals;
+
 // Records shaped like the feed document's: a nested optional record, required fields,
 // exact array length and a depth limit.
 struct Eintrag {
@@ -73,6 +75,29 @@ const Fall kFaelle[] = {
     {"UeberlaufAlsSatz", "1e309", "invalid type: floating point `1e309`, expected struct Dokument at line 1 column 5"},
     {"UeberlaufMitMuell", R"({"x": 1e309x})",
      "syntax error while parsing object - invalid literal at line 1 column 12"},
+    // A NUL byte is no end of the text: outside a string it is a stray byte where it stands,
+    // inside one it must be escaped.
+    {"NulNachDemWert", "{\"neuestes\": null}\0 garbage {{{{"s, "trailing characters at line 1 column 19"},
+    {"NulAmEnde", "{\"neuestes\": null}\n\0"s, "trailing characters at line 2 column 1"},
+    {"NulVorDemWert", "\0{\"neuestes\": null}"s,
+     "syntax error while parsing value - invalid literal at line 1 column 1"},
+    {"NulImLeerraum", "{\"neuestes\":\n \0 null}"s,
+     "syntax error while parsing value - invalid literal at line 2 column 2"},
+    {"NulNachZahl", "{\"x\": 12\0}"s, "syntax error while parsing object - invalid literal at line 1 column 9"},
+    {"NulNachUeberlauf", "{\"x\": 1e309\0, \"neuestes\": null}"s,
+     "syntax error while parsing object - invalid literal at line 1 column 12"},
+    {"NulImUebersprungenenWert", "{\"x\": [1,\0 2], \"neuestes\": null}"s,
+     "syntax error while parsing value - invalid literal at line 1 column 10"},
+    {"NulImText", "{\"neuestes\": {\"edition\": \"da\0ily\", \"datei\": \"f\"}}"s,
+     "syntax error while parsing value - invalid string: control character U+0000 (NUL) must be escaped to "
+     "\\u0000 at line 1 column 29"},
+    {"NulImUebersprungenenText", "{\"x\": \"a\0\", \"neuestes\": null}"s,
+     "syntax error while parsing value - invalid string: control character U+0000 (NUL) must be escaped to "
+     "\\u0000 at line 1 column 9"},
+    {"NulImSchluessel", "{\"neu\0estes\": null}"s,
+     "syntax error while parsing object key - invalid string: control character U+0000 (NUL) must be escaped "
+     "to \\u0000 at line 1 column 6"},
+    {"NulMaskiert", R"({"neuestes": {"edition": "d\u0000", "datei": "f"}, "x\u0000": "\u0000"})", ""},
 };
 
 class StriktLesen : public testing::TestWithParam<Fall> {};
@@ -95,6 +120,11 @@ TEST(StriktLesen, FuelltVerschachteltenSatz) {
     EXPECT_EQ(d.neuestes->schlagzeile, "Kopf");
     ASSERT_TRUE(lesen(R"({"neuestes": null})", dokument_satz(d)).ok());
     EXPECT_FALSE(d.neuestes);
+    // An escaped NUL is a character of the string like any other.
+    ASSERT_TRUE(lesen(R"({"neuestes": ["a\u0000b", "\u0000", null]})", dokument_satz(d)).ok());
+    ASSERT_TRUE(d.neuestes);
+    EXPECT_EQ(d.neuestes->edition, "a\0b"s);
+    EXPECT_EQ(d.neuestes->datei, "\0"s);
 }
 
 TEST(StriktLesen, TiefeOhneGrenzeUndUebersprungen) {

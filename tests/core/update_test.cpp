@@ -29,10 +29,14 @@ TEST(UpdateManifest, LiestFelderUndUebergehtUnbekannte) {
     EXPECT_EQ(m.wert().platforms.at("linux-x86_64").url, "https://h/q");
     EXPECT_EQ(m.wert().platforms.at("windows-x86_64").signatur, "d2lu");
     EXPECT_TRUE(qv::update_manifest_lesen(R"({"version":"1.0.0","notes":null,"platforms":{}})").ok());
+    const auto nul = qv::update_manifest_lesen(R"({"version":"1.0.0","notes":"a\u0000b","platforms":{}})");
+    ASSERT_TRUE(nul.ok()) << nul.fehler();
+    EXPECT_EQ(nul.wert().notes, std::string("a\0b", 3));
 }
 
 TEST(UpdateManifest, LehntFalscheFormenAb) {
-    for (const char* json : {
+    const std::string gueltig = R"({"version":"0.7.0","platforms":{}})";
+    for (const std::string& json : std::initializer_list<std::string>{
              "",
              "[]",
              R"({"version":"0.7.0","platforms":{)",
@@ -45,11 +49,20 @@ TEST(UpdateManifest, LehntFalscheFormenAb) {
              R"({"version":"0.7.0","platforms":{"linux-x86_64":"https://h/q"}})",
              R"({"version":"0.7.0","platforms":{"linux-x86_64":{"url":"https://h/q"}}})",
              R"({"version":"0.7.0","platforms":{"linux-x86_64":{"url":1,"signature":"x"}}})",
+             // A NUL byte does not end the manifest, and raw it is no JSON anywhere.
+             gueltig + '\0' + " garbage {{{{",
+             '\0' + gueltig,
+             R"({"version":"0.7.0",)" + std::string(1, '\0') + R"("platforms":{}})",
+             R"({"version":"0.7)" + std::string(1, '\0') + R"(.0","platforms":{}})",
          }) {
         const auto m = qv::update_manifest_lesen(json);
         ASSERT_FALSE(m.ok()) << json;
         EXPECT_TRUE(m.fehler().starts_with("Manifest fehlerhaft: ")) << m.fehler();
     }
+    // Refused as any stray byte there, and named as the byte it is.
+    EXPECT_EQ(qv::update_manifest_lesen(gueltig + '\0' + "x").fehler(),
+              "Manifest fehlerhaft: [json.exception.parse_error.101] parse error at line 1, column 35: syntax error "
+              "while parsing value - invalid literal; last read: '\"platforms\":{}}<U+0000>'; expected end of input");
 }
 
 TEST(UpdateFrage, GenaueTexte) {

@@ -1,5 +1,6 @@
-// libFuzzer target for the settings reader: it must never crash, leak or accept a text whose
-// record does not survive a write and a second read unchanged.
+// libFuzzer target for the settings reader: it must never crash, leak, accept a raw NUL byte (JSON
+// has none, in a string or outside one) or accept a text whose record does not survive a write and
+// a second read unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         if (gelesen.fehler().find(" at line ") == std::string::npos) __builtin_trap();
         return 0;
     }
+    if (text.find('\0') != std::string_view::npos) __builtin_trap();
     // What the reader accepts from UTF-8 text, the writer must give back in a form it reads again.
     auto geschrieben = qv::konfig_als_json(gelesen.wert());
     if (!geschrieben.ok()) {
