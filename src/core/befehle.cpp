@@ -159,7 +159,7 @@ BefehlsAntwort befehle_verteilen(std::string_view befehl, std::string_view argum
         return wert(konfig_kompakt(konfig_laden(umgebung.konfigordner(), umgebung.diagnose())));
     if (befehl == "konfig_schreiben") return konfig_schreiben(argumente, umgebung);
     if (befehl == "app_neustarten") {
-        umgebung.neustarten();
+        if (const Status s = umgebung.neustarten(); !s) return fehler(s.fehler());
         return {BefehlsAntwort::Art::keine, {}};
     }
     return {};

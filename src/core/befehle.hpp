@@ -18,7 +18,8 @@ public:
     virtual std::optional<std::filesystem::path> konfigordner() = 0;
     virtual Autostart& autostart() = 0;
     // Ends this process and starts the program anew; the call that asked for it never settles.
-    virtual void neustarten() = 0;
+    // An error when the program cannot be started: the process then runs on.
+    virtual Status neustarten() = 0;
     // Where the settings loader writes its diagnostic lines.
     virtual std::ostream& diagnose() = 0;
 };

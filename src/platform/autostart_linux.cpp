@@ -3,7 +3,9 @@
 
 #include "core/atomar.hpp"
 #include "core/identitaet.hpp"
+#include "core/strikt_json.hpp"
 #include "platform/autostart.hpp"
+#include "platform/prozess.hpp"
 #include "platform/umgebung.hpp"
 #include "platform/xdg_autostart.hpp"
 #include "system/dateisystem.hpp"
@@ -12,6 +14,7 @@ namespace qv::platform {
 namespace {
 
 const std::string kOrdnerUnbekannt = "Autostart-Ordner unbekannt";
+const std::string kKeinUtf8 = "Programmpfad ist kein gültiges UTF-8 — kein Autostart-Eintrag möglich";
 
 }  // namespace
 
@@ -22,7 +25,11 @@ std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_h
 }
 
 Ergebnis<std::string> xdg_autostart_eintrag(const std::filesystem::path& programm) {
-    const std::string pfad = system::utf8_aus_pfad(programm);
+    if (!programm.is_absolute()) return Fehler{std::string(kProgrammUnbekannt)};
+    // A desktop entry is UTF-8 text with no escape for other bytes, so a path that is no UTF-8
+    // cannot be named in it; written as it stands, GLib's reader (most desktops') refuses the value.
+    const std::string& pfad = programm.native();
+    if (!strikt::ist_utf8(pfad)) return Fehler{kKeinUtf8};
     // Inside the quoted argument ", `, $ and \ take a backslash; then the value level doubles every
     // backslash, and % would start a field code.
     std::string exec = "\"";

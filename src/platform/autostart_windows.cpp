@@ -5,6 +5,7 @@
 
 #include "core/identitaet.hpp"
 #include "platform/autostart.hpp"
+#include "platform/prozess.hpp"
 #include "system/dateisystem.hpp"
 
 namespace qv::platform {
@@ -29,6 +30,7 @@ public:
         return os_fehler(s);
     }
     Status aktivieren() override {
+        if (!programm_.is_absolute()) return Fehler{std::string(kProgrammUnbekannt)};
         std::wstring befehl = L"\"" + programm_.wstring() + L"\"";
         LSTATUS s = RegSetKeyValueW(HKEY_CURRENT_USER, kRun, wert_name().c_str(), REG_SZ, befehl.c_str(),
                                     static_cast<DWORD>((befehl.size() + 1) * sizeof(wchar_t)));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,7 +98,30 @@ std::optional<std::filesystem::path> im_suchpfad(std::string_view name) {
     }
 }
 
+Fehler os_fehler(int fehler) { return Fehler{std::system_category().message(fehler)}; }
+
 }  // namespace
+
+const std::optional<std::filesystem::path>& laufendes_programm() {
+    static const std::optional<std::filesystem::path> pfad = []() -> std::optional<std::filesystem::path> {
+        // The kernel's name of the executable, byte for byte. Once the file is replaced it names the
+        // old one, marked as deleted.
+        std::error_code ec;
+        auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec || !p.is_absolute() || p.native().ends_with(" (deleted)")) return std::nullopt;
+        return p;
+    }();
+    return pfad;
+}
+
+Status programm_startbar(const std::filesystem::path& programm) {
+    struct stat st {};
+    if (::stat(programm.c_str(), &st) != 0) return os_fehler(errno);
+    // The exec's own answer for a folder or another file that is no program.
+    if (!S_ISREG(st.st_mode)) return os_fehler(EACCES);
+    if (::faccessat(AT_FDCWD, programm.c_str(), X_OK, AT_EACCESS) != 0) return os_fehler(errno);
+    return Status::erfolg();
+}
 
 Status im_browser_oeffnen(const std::string& url) {
     // The desktop's own opener picks the user's browser, as the toolkit's opener would.
@@ -117,14 +141,14 @@ Status programm_starten(const std::filesystem::path& programm, const std::vector
 
     // The grandchild reports a failed exec here; a successful exec closes it unread.
     int melder[2];
-    if (::pipe2(melder, O_CLOEXEC) != 0) return Fehler{std::system_category().message(errno)};
+    if (::pipe2(melder, O_CLOEXEC) != 0) return os_fehler(errno);
 
     const pid_t kind = ::fork();
     if (kind < 0) {
         const int fehler = errno;
         ::close(melder[0]);
         ::close(melder[1]);
-        return Fehler{std::system_category().message(fehler)};
+        return os_fehler(fehler);
     }
     if (kind == 0) {
         // A session of its own, and a second fork so that the program is nobody's child here.
@@ -161,7 +185,7 @@ Status programm_starten(const std::filesystem::path& programm, const std::vector
         n = ::read(melder[0], &fehler, sizeof fehler);
     } while (n < 0 && errno == EINTR);
     ::close(melder[0]);
-    if (n == static_cast<ssize_t>(sizeof fehler)) return Fehler{std::system_category().message(fehler)};
+    if (n == static_cast<ssize_t>(sizeof fehler)) return os_fehler(fehler);
     return Status::erfolg();
 }
 

@@ -39,7 +39,36 @@ void argument_anfuegen(std::wstring& zeile, const std::wstring& arg) {
     zeile += L'"';
 }
 
+Fehler os_fehler(DWORD code) { return Fehler{std::system_category().message(static_cast<int>(code))}; }
+
 }  // namespace
+
+const std::optional<std::filesystem::path>& laufendes_programm() {
+    static const std::optional<std::filesystem::path> pfad = []() -> std::optional<std::filesystem::path> {
+        // The module's own UTF-16 name, as long as it is.
+        std::wstring name(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+            if (n == 0) return std::nullopt;
+            if (n < name.size()) {
+                name.resize(n);
+                std::filesystem::path p(name);
+                if (!p.is_absolute()) return std::nullopt;
+                return p;
+            }
+            if (name.size() >= 32768) return std::nullopt;
+            name.resize(name.size() * 2);
+        }
+    }();
+    return pfad;
+}
+
+Status programm_startbar(const std::filesystem::path& programm) {
+    const DWORD attribute = GetFileAttributesW(programm.c_str());
+    if (attribute == INVALID_FILE_ATTRIBUTES) return os_fehler(GetLastError());
+    if (attribute & FILE_ATTRIBUTE_DIRECTORY) return os_fehler(ERROR_ACCESS_DENIED);
+    return Status::erfolg();
+}
 
 Status programm_starten(const std::filesystem::path& programm, const std::vector<std::string>& argumente) {
     std::wstring zeile;
@@ -52,7 +81,7 @@ Status programm_starten(const std::filesystem::path& programm, const std::vector
     // bInheritHandles FALSE: no handle of this process, inheritable or not, reaches the program.
     if (!CreateProcessW(programm.c_str(), zeile.data(), nullptr, nullptr, FALSE,
                         DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &si, &pi))
-        return Fehler{std::system_category().message(static_cast<int>(GetLastError()))};
+        return os_fehler(GetLastError());
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return Status::erfolg();
@@ -62,7 +91,7 @@ Status im_browser_oeffnen(const std::string& url) {
     // The shell's own opener, as the toolkit uses it here; it hands the browser no handle of ours.
     const auto ergebnis = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", system::pfad_aus_utf8(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (ergebnis <= 32) return Fehler{std::system_category().message(static_cast<int>(GetLastError()))};
+    if (ergebnis <= 32) return os_fehler(GetLastError());
     return Status::erfolg();
 }
 

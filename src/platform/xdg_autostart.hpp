@@ -16,7 +16,7 @@ namespace qv::platform {
 std::optional<std::filesystem::path> xdg_autostart_pfad(const char* xdg_config_home, const char* home);
 
 // The entry's text: Exec is the quoted absolute program path, without arguments. Fails for a path
-// that a desktop entry cannot carry (a line break).
+// that a desktop entry cannot carry (no UTF-8, a line break) and for one that is not absolute.
 Ergebnis<std::string> xdg_autostart_eintrag(const std::filesystem::path& programm);
 
 // The facility over one entry file: registered means the file exists.

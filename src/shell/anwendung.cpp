@@ -11,13 +11,13 @@
 
 #include "platform/autostart.hpp"
 #include "platform/konfigordner.hpp"
+#include "platform/prozess.hpp"
 #include "shell/einzelinstanz.hpp"
 #include "shell/fensteraktivitaet.hpp"
 #include "shell/fensterzustand.hpp"
 #include "shell/hauptfenster.hpp"
 #include "shell/schema.hpp"
 #include "shell/tray.hpp"
-#include "system/dateisystem.hpp"
 
 namespace qv::shell {
 
@@ -28,7 +28,7 @@ public:
     explicit ShellUmgebung(Anwendung& app) : app_(app) {}
     std::optional<std::filesystem::path> konfigordner() override { return app_.konfigordner(); }
     Autostart& autostart() override { return app_.autostart(); }
-    void neustarten() override { app_.neustarten(); }
+    Status neustarten() override { return app_.neustarten(); }
     std::ostream& diagnose() override { return std::cerr; }
 
 private:
@@ -48,8 +48,8 @@ QIcon fenstersymbol(const FensterIcon& icon) {
 Anwendung::Anwendung(AppKontext kontext, Einzelinstanz& instanz)
     : kontext_(std::move(kontext)),
       instanz_(instanz),
-      autostart_(
-          platform::autostart_erzeugen(system::pfad_aus_utf8(QCoreApplication::applicationFilePath().toStdString()))),
+      // The kernel's bytes of the path: the toolkit's text of it loses a name that is no UTF-8.
+      autostart_(platform::autostart_erzeugen(platform::laufendes_programm().value_or(std::filesystem::path()))),
       umgebung_(std::make_unique<ShellUmgebung>(*this)) {
     connect(&instanz_, &Einzelinstanz::zweiter_start, this, [this] { hauptfenster_zeigen(); });
     const QIcon symbol = fenstersymbol(kontext_.fenster_icon);
@@ -100,11 +100,21 @@ void Anwendung::hauptfenster_zeigen() {
 
 void Anwendung::beenden() { QCoreApplication::exit(0); }
 
-void Anwendung::neustarten() {
-    if (neustart_) return;
+Status Anwendung::neustarten() {
+    if (neustart_) return Status::erfolg();
+    // The new process is started only once the engine is gone; a program that is missing or may not
+    // run by then would leave the user with no app at all, so it is asked about while this one stays.
+    const auto& programm = platform::laufendes_programm();
+    const Status startbar =
+        programm ? platform::programm_startbar(*programm) : Fehler{std::string(platform::kProgrammUnbekannt)};
+    if (!startbar) {
+        std::cerr << "Neustart fehlgeschlagen: " << startbar.fehler() << std::endl;
+        return startbar;
+    }
     neustart_ = true;
     instanz_.freigeben();
     QCoreApplication::exit(0);
+    return Status::erfolg();
 }
 
 void Anwendung::fensterzustand_sichern(bool abschliessend) {

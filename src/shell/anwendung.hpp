@@ -53,8 +53,9 @@ public:
     void beenden();
 
     // Ends this process after its clean-up and starts the program anew as the one running instance.
-    // Used by `app_neustarten` and after an installed update.
-    void neustarten();
+    // Used by `app_neustarten` and after an installed update. A program that cannot be started is
+    // found before anything is let go: then one line, the error, and the app runs on.
+    Status neustarten();
     bool neustart_angefordert() const { return neustart_; }
     // Called by main once the event loop has ended: saves the window state, removes tray and window.
     // main starts the new process of a restart only after the application object is gone.

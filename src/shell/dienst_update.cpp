@@ -55,8 +55,9 @@ void update_pruefung_starten(Anwendung& app, const std::string& basis) {
                 QCoreApplication::instance(),
                 [n, app = ziel] {
                     if (!app) return;
+                    // A new file that cannot be started is reported there, and this version runs on.
                     if (n == NachInstallation::neu_starten)
-                        app->neustarten();
+                        (void)app->neustarten();
                     else
                         app->beenden();
                 },

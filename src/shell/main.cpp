@@ -7,6 +7,7 @@
 
 #include "core/identitaet.hpp"
 #include "core/kontext.hpp"
+#include "platform/prozess.hpp"
 #include "platform/stapelthread.hpp"
 #include "shell/anwendung.hpp"
 #include "shell/bruecke.hpp"
@@ -55,9 +56,10 @@ int main(int argc, char** argv) {
         return shell::kFatal;
     }
 
+    // Taken now: an installed update may replace the file before a restart.
+    const auto& programm = platform::laufendes_programm();
     int code = 0;
     bool neustart = false;
-    QString programm;
     QStringList argumente;
     {
         vorheriger_handler = qInstallMessageHandler(start_meldung);
@@ -69,8 +71,6 @@ int main(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
         // Closing a dialog while the window is hidden must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);
-        // Taken now: an installed update may replace the file before a restart.
-        programm = QCoreApplication::applicationFilePath();
         argumente = QCoreApplication::arguments().mid(1);
 
         shell::Einzelinstanz instanz(shell::Einzelinstanz::kanalname());
@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
         neustart = app.neustart_angefordert();
     }
     // Only now are the engine, its ports and the profile released, so the new process finds them free.
-    if (neustart) shell::programm_neu_starten(programm, argumente);
+    // The restart checked the program before it let go; one that still does not start ends this
+    // process as a failure, not as if the app had come back.
+    if (neustart && !shell::programm_neu_starten(programm.value_or(std::filesystem::path()), argumente))
+        return shell::kFatal;
     return code;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QString>
 #include <QStringList>
+
+#include <filesystem>
+
+#include "system/ergebnis.hpp"
 
 namespace qv::shell {
 
 // Starts the program anew, detached. Called by main after the application object is gone
-// (see Anwendung::neustarten, which asks for it).
-void programm_neu_starten(const QString& programm, const QStringList& argumente);
+// (see Anwendung::neustarten, which asks for it); a failure is one line on standard error.
+Status programm_neu_starten(const std::filesystem::path& programm, const QStringList& argumente);
 
 }  // namespace qv::shell

@@ -51,11 +51,16 @@ public:
     std::optional<fs::path> ordner;
     FakeAutostart autostart_fake;
     int neustarts = 0;
+    std::optional<std::string> neustartfehler;
     std::ostringstream zeilen;
 
     std::optional<fs::path> konfigordner() override { return ordner; }
     qv::Autostart& autostart() override { return autostart_fake; }
-    void neustarten() override { ++neustarts; }
+    qv::Status neustarten() override {
+        ++neustarts;
+        if (neustartfehler) return qv::Fehler{*neustartfehler};
+        return {};
+    }
     std::ostream& diagnose() override { return zeilen; }
 };
 
@@ -272,6 +277,14 @@ TEST_F(BefehleTest, NeustartAntwortetNieUndFremdeNamenSindNichtUnsere) {
     }
     EXPECT_EQ(umgebung.neustarts, 1);
     EXPECT_FALSE(fs::exists(*umgebung.ordner));
+}
+
+TEST_F(BefehleTest, EinNeustartDessenProgrammNichtStartetAntwortetMitDemSystemtext) {
+    umgebung.neustartfehler = "No such file or directory";
+    const auto a = rufe("app_neustarten");
+    EXPECT_EQ(a.art, Art::fehler);
+    EXPECT_EQ(a.text, "No such file or directory");
+    EXPECT_EQ(umgebung.neustarts, 1);
 }
 
 TEST_F(BefehleTest, SeitenaufrufeDurchlaufenHerkunftsUndErlaubnispruefung) {

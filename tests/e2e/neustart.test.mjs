@@ -2,10 +2,10 @@
 // the settings as saved.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
+import { chmodSync, copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, realpathSync, renameSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { mitSitzung, warten } from './harness.mjs';
+import { mitSitzung, PROGRAMM, warten } from './harness.mjs';
 
 test('app_neustarten kommt als die eine laufende Instanz mit den gespeicherten Einstellungen zurück', async () => {
   await mitSitzung(async (s) => {
@@ -190,5 +190,92 @@ test('ein Link im System-Browser erbt keinen Deskriptor der App', async () => {
     assert.equal(url, 'https://example.org/bericht?x=1');
     // The page stays where it was.
     assert.ok((await seite.url()).startsWith('qv://app/'));
+  });
+});
+
+// A copy of the program in a folder of the session, named by `name` (bytes). Node names paths to a
+// new process as UTF-8 text, so it starts the copy through a link to the folder with a plain name;
+// the kernel names the running program by its real path all the same. A copy, not a link to the
+// program: the kernel would name a linked program by the link's target.
+function programmKopie(s, name) {
+  // The kernel names the program past every link, so its path is built from the real folder.
+  const ordner = Buffer.concat([Buffer.from(`${realpathSync(s.verzeichnis)}/`), name]);
+  mkdirSync(ordner);
+  const echt = Buffer.concat([ordner, Buffer.from('/quorvalent')]);
+  copyFileSync(PROGRAMM, echt);
+  chmodSync(echt, 0o755);
+  const zugang = join(s.verzeichnis, 'zugang');
+  symlinkSync(ordner, zugang);
+  return { echt, start: join(zugang, 'quorvalent') };
+}
+
+const programmVon = (pid) => readlinkSync(`/proc/${pid}/exe`, { encoding: 'buffer' });
+
+const AUTOSTART_NICHT_UTF8 = 'Programmpfad ist kein gültiges UTF-8 — kein Autostart-Eintrag möglich';
+
+test('aus einem Ordner, dessen Name kein UTF-8 ist: Autostart abgelehnt ohne Eintrag, Neustart vom selben Pfad', async () => {
+  await mitSitzung(async (s) => {
+    // The byte 0xE4, Latin-1 "ä", is no UTF-8.
+    const { echt, start } = programmKopie(s, Buffer.from([0x70, 0xe4]));
+    const autostartOrdner = join(s.env.XDG_CONFIG_HOME, 'autostart');
+    const app = await s.appStarten({ programm: start });
+    const seite = await app.seite({ zeit: 60000 });
+    assert.deepEqual(programmVon(app.proc.pid), echt);
+
+    // A desktop entry is UTF-8 text and cannot name this program, so none is written.
+    const antwort = await seite.evaluate(() => window.__QV_HOST__.invoke('konfig_schreiben', { neu: { autostart: true } })
+      .then(() => 'beantwortet', (e) => `abgelehnt: ${e}`));
+    assert.equal(antwort, `abgelehnt: ${AUTOSTART_NICHT_UTF8}`);
+    assert.equal(existsSync(autostartOrdner), false);
+    assert.equal(JSON.parse(s.konfigLesen()).autostart, true, 'the settings stay written');
+
+    const ende = { pid: app.proc.pid, start: prozessStat(app.proc.pid).start };
+    seite.evaluate(() => window.__QV_HOST__.invoke('app_neustarten', {})).catch(() => {});
+    assert.deepEqual(await app.beendet(), { code: 0, signal: null });
+    await app.trennen();
+    assert.ok(!lebt(ende));
+    const { browser } = await instanzSeite(app.port);
+    try {
+      const pid = await warten(() => hauptprozess(s), { was: 'neue Instanz' });
+      assert.deepEqual(programmVon(pid), echt);
+      // The new instance writes to the same standard error; its setup step refuses the entry too.
+      await warten(() => app.zeilen().includes(`Autostart nicht umstellbar: ${AUTOSTART_NICHT_UTF8}`), { was: 'Zeile des Setups' });
+      assert.equal(existsSync(autostartOrdner), false);
+    } finally {
+      await browser.close().catch(() => {});
+    }
+    assert.deepEqual(app.zeilen().filter((z) => z.startsWith('Neustart')), []);
+  });
+});
+
+test('ein Neustart, dessen Programm nicht startet: fehlt es, läuft die App weiter; scheitert erst der Start, endet sie nicht mit 0', async () => {
+  await mitSitzung(async (s) => {
+    const { echt, start } = programmKopie(s, Buffer.from('programm'));
+    const app = await s.appStarten({ programm: start });
+    const seite = await app.seite({ zeit: 60000 });
+    const neustarten = () => seite.evaluate(() => window.__QV_HOST__.invoke('app_neustarten', {})
+      .then(() => 'beantwortet', (e) => `abgelehnt: ${e}`));
+
+    // Gone before the restart: the app sees it before it lets anything go and stays the running
+    // instance.
+    rmSync(echt);
+    assert.equal(await neustarten(), 'abgelehnt: No such file or directory');
+    assert.deepEqual(app.zeilen().filter((z) => z.startsWith('Neustart')), ['Neustart fehlgeschlagen: No such file or directory']);
+    assert.equal(app.proc.exitCode, null);
+    assert.equal((await seite.evaluate(() => window.__QV_HOST__.invoke('konfig_lesen', {}))).autostart, false, 'the page still reaches the host');
+    const zweite = await s.appStarten({ debugPort: false });
+    assert.deepEqual(await zweite.beendet(), { code: 0, signal: null }, 'a further start hands over to the running app');
+    assert.equal(hauptprozess(s), app.proc.pid);
+
+    // A file the system cannot run, found only when the new process is started, once the engine is
+    // gone: the app ends with the fatal status and the line, not as if it had restarted.
+    const fremd = Buffer.concat([echt, Buffer.from('.neu')]);
+    writeFileSync(fremd, 'kein Programm\n', { mode: 0o755 });
+    renameSync(fremd, echt);
+    seite.evaluate(() => window.__QV_HOST__.invoke('app_neustarten', {})).catch(() => {});
+    assert.deepEqual(await app.beendet(), { code: 101, signal: null });
+    assert.deepEqual(app.zeilen().filter((z) => z.startsWith('Neustart')),
+      ['Neustart fehlgeschlagen: No such file or directory', 'Neustart fehlgeschlagen: Exec format error']);
+    await app.trennen();
   });
 });

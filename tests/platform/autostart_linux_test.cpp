@@ -34,6 +34,36 @@ TEST(XdgAutostart, ExecIstDerGequoteteProgrammpfad) {
     EXPECT_FALSE(xdg_autostart_eintrag("/a\nb").ok());
 }
 
+// A desktop entry is UTF-8 text: a path it cannot name, or no path at all, is refused with a text
+// of its own and never written as an empty or mangled Exec.
+TEST(XdgAutostart, EinPfadDenDerEintragNichtTragenKannWirdAbgelehnt) {
+    struct {
+        std::string programm;
+        const char* fehler;
+    } faelle[] = {
+        {"/home/a/pr\xe4gramm/quorvalent", "Programmpfad ist kein gültiges UTF-8 — kein Autostart-Eintrag möglich"},
+        {"/home/a/\xc3/quorvalent", "Programmpfad ist kein gültiges UTF-8 — kein Autostart-Eintrag möglich"},
+        {"", "Programmdatei nicht bestimmbar"},
+        {"quorvalent", "Programmdatei nicht bestimmbar"},
+    };
+    for (const auto& f : faelle) {
+        const auto text = xdg_autostart_eintrag(f.programm);
+        ASSERT_FALSE(text.ok()) << f.programm;
+        EXPECT_EQ(text.fehler(), f.fehler) << f.programm;
+    }
+    // The same folder name in UTF-8 is written as it stands.
+    const auto text = xdg_autostart_eintrag("/home/a/pr\xc3\xa4gramm/quorvalent");
+    ASSERT_TRUE(text.ok()) << text.fehler();
+    EXPECT_NE(text.wert().find("\nExec=\"/home/a/pr\xc3\xa4gramm/quorvalent\"\n"), std::string::npos);
+
+    test::Testordner home;
+    const auto pfad = xdg_autostart_pfad(nullptr, home.pfad().c_str());
+    XdgAutostart a(pfad, "/home/a/pr\xe4gramm/quorvalent");
+    EXPECT_EQ(autostart_abgleichen(a, true).fehler(),
+              "Programmpfad ist kein gültiges UTF-8 — kein Autostart-Eintrag möglich");
+    EXPECT_FALSE(std::filesystem::exists(pfad->parent_path())) << "no entry, not even its folder";
+}
+
 TEST(XdgAutostart, EintragAnlegenFindenEntfernen) {
     test::Testordner home;
     auto pfad = xdg_autostart_pfad(nullptr, home.pfad().c_str());

@@ -69,6 +69,36 @@ TEST(ProgrammStarten, NurDieStandardkanaeleWerdenVererbt) {
     EXPECT_NE(eltern, ::getpid());
 }
 
+// What a restart asks before it lets the running app go: whatever exec would refuse outright.
+TEST(ProgrammStartbar, NurEineAusfuehrbareDateiIstStartbar) {
+    qv::test::Testordner ordner;
+    const fs::path ausfuehrbar = ordner.pfad() / std::string("pr\xe4gram");
+    const fs::path ohne_recht = ordner.pfad() / "ohne_recht";
+    qv::test::datei_schreiben(ausfuehrbar, "#!/bin/sh\n");
+    qv::test::datei_schreiben(ohne_recht, "#!/bin/sh\n");
+    fs::permissions(ausfuehrbar, fs::perms::owner_all);
+    fs::permissions(ohne_recht, fs::perms::owner_read | fs::perms::owner_write);
+    struct {
+        fs::path programm;
+        const char* fehler;  // null: startable
+    } faelle[] = {
+        {ausfuehrbar, nullptr},
+        {ordner.pfad() / "fehlt", "No such file or directory"},
+        {ohne_recht, "Permission denied"},
+        {ordner.pfad(), "Permission denied"},
+        {"", "No such file or directory"},
+    };
+    for (const auto& f : faelle) {
+        const auto s = qv::platform::programm_startbar(f.programm);
+        if (f.fehler == nullptr) {
+            EXPECT_TRUE(s.ok()) << f.programm << ": " << s.fehler();
+        } else {
+            ASSERT_FALSE(s.ok()) << f.programm;
+            EXPECT_EQ(s.fehler(), f.fehler) << f.programm;
+        }
+    }
+}
+
 TEST(ProgrammStarten, EinFehlendesProgrammGibtDenSystemtext) {
     const auto s = qv::platform::programm_starten("/gibt/es/nicht", {});
     ASSERT_FALSE(s.ok());
