@@ -73,4 +73,47 @@ bool position_auf_monitor(const Rechteck& f, const std::vector<Rechteck>& monito
     return false;
 }
 
+std::optional<std::size_t> monitor_des_fensters(const Rechteck& f, const std::vector<Rechteck>& monitore) {
+    std::optional<std::size_t> bester;
+    long long beste_flaeche = 0;
+    for (std::size_t i = 0; i < monitore.size(); ++i) {
+        const auto& m = monitore[i];
+        const long long breite =
+            std::min<long long>(static_cast<long long>(f.x) + f.breite, static_cast<long long>(m.x) + m.breite) -
+            std::max<long long>(f.x, m.x);
+        const long long hoehe =
+            std::min<long long>(static_cast<long long>(f.y) + f.hoehe, static_cast<long long>(m.y) + m.hoehe) -
+            std::max<long long>(f.y, m.y);
+        if (breite <= 0 || hoehe <= 0 || breite * hoehe <= beste_flaeche) continue;
+        beste_flaeche = breite * hoehe;
+        bester = i;
+    }
+    return bester;
+}
+
+namespace {
+
+// One axis: the inner extent and its start, for a frame of `vorn` + `hinten` in the area [anfang, anfang + platz).
+void achse_einpassen(int& start, int& laenge, int& minimum, int vorn, int hinten, int anfang, int platz) {
+    // A window keeps at least one pixel, even on an area its frame alone fills.
+    const int frei = std::max(1, platz - vorn - hinten);
+    minimum = std::clamp(minimum, 0, frei);
+    laenge = std::clamp(laenge, minimum, frei);
+    // With the window as large as the area allows, the lower bound never lies above the upper one;
+    // on an area smaller than the frame the frame's leading edge wins, where the title bar is.
+    const long long unten = static_cast<long long>(anfang) + vorn;
+    const long long oben = std::max(unten, static_cast<long long>(anfang) + platz - hinten - laenge);
+    start = static_cast<int>(std::clamp<long long>(start, unten, oben));
+}
+
+}  // namespace
+
+Einpassung fenster_einpassen(const Rechteck& innen, int min_breite, int min_hoehe, const Rahmen& rahmen,
+                             const Rechteck& bereich) {
+    Einpassung e{innen, min_breite, min_hoehe};
+    achse_einpassen(e.innen.x, e.innen.breite, e.min_breite, rahmen.links, rahmen.rechts, bereich.x, bereich.breite);
+    achse_einpassen(e.innen.y, e.innen.hoehe, e.min_hoehe, rahmen.oben, rahmen.unten, bereich.y, bereich.hoehe);
+    return e;
+}
+
 }  // namespace qv

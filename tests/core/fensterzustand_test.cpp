@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 namespace {
 
 TEST(Fensterzustand, RundreiseBehaeltAndereFenster) {
@@ -72,6 +75,111 @@ TEST(Fensterzustand, PositionNurAufEinemVorhandenenMonitor) {
     for (const auto& f : faelle)
         EXPECT_EQ(qv::position_auf_monitor(f.fenster, monitore), f.ok) << f.fenster.x << "," << f.fenster.y;
     EXPECT_FALSE(qv::position_auf_monitor({0, 0, 100, 100}, {}));
+}
+
+TEST(Fensterzustand, MonitorMitDemGroesstenTeilDesFensters) {
+    const std::vector<qv::Rechteck> monitore{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {-1280, 0, 1280, 1024}};
+    const struct {
+        qv::Rechteck fenster;
+        std::optional<std::size_t> monitor;
+    } faelle[] = {
+        {{100, 100, 1360, 900}, 0},
+        {{2000, 50, 1000, 700}, 1},
+        {{1500, 0, 800, 600}, 0},  // more on the left
+        {{1700, 0, 800, 600}, 1},
+        {{-700, 100, 800, 600}, 2},
+        {{-300, 100, 800, 600}, 0},
+        {{100, 1070, 800, 600}, 0},
+        {{100, 1090, 800, 600}, std::nullopt},  // below the first
+        {{5000, 3000, 800, 600}, std::nullopt},
+        {{100, 100, 0, 0}, std::nullopt},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(qv::monitor_des_fensters(f.fenster, monitore), f.monitor) << f.fenster.x << "," << f.fenster.y;
+    EXPECT_EQ(qv::monitor_des_fensters({0, 0, 100, 100}, {}), std::nullopt);
+}
+
+TEST(Fensterzustand, FensterPasstMitRahmenInDenFreienBereich) {
+    const qv::Rahmen openbox{1, 20, 1, 5};
+    const struct {
+        const char* name;
+        qv::Rechteck innen;
+        qv::Rahmen rahmen;
+        qv::Rechteck bereich;
+        qv::Rechteck erwartet;
+        int min_breite, min_hoehe;
+    } faelle[] = {
+        {"großer Schirm: nichts ändert sich",
+         {100, 100, 1360, 900},
+         openbox,
+         {0, 0, 1920, 1080},
+         {100, 100, 1360, 900},
+         1080,
+         720},
+        {"gespeicherte Größe bleibt",
+         {150, 100, 1520, 960},
+         openbox,
+         {0, 0, 1920, 1080},
+         {150, 100, 1520, 960},
+         1080,
+         720},
+        {"genau passend", {1, 20, 1918, 1055}, openbox, {0, 0, 1920, 1080}, {1, 20, 1918, 1055}, 1080, 720},
+        {"1366×768", {100, 100, 1360, 900}, openbox, {0, 0, 1366, 768}, {5, 20, 1360, 743}, 1080, 720},
+        {"1280×800, gespeichert größer",
+         {100, 100, 1520, 960},
+         openbox,
+         {0, 0, 1280, 800},
+         {1, 20, 1278, 775},
+         1080,
+         720},
+        {"Rahmen ragt oben und links hinaus",
+         {0, 0, 1100, 750},
+         openbox,
+         {0, 0, 1920, 1080},
+         {1, 20, 1100, 750},
+         1080,
+         720},
+        {"Rahmen ragt unten und rechts hinaus",
+         {1500, 900, 1100, 750},
+         openbox,
+         {0, 0, 1920, 1080},
+         {819, 325, 1100, 750},
+         1080,
+         720},
+        {"Leiste oben", {200, 0, 1360, 900}, openbox, {0, 32, 1920, 1048}, {200, 52, 1360, 900}, 1080, 720},
+        {"zweiter Monitor", {1900, 100, 1100, 750}, openbox, {1920, 0, 1280, 1024}, {1921, 100, 1100, 750}, 1080, 720},
+        {"Monitor links vom ersten",
+         {-1300, -50, 1360, 900},
+         openbox,
+         {-1280, 0, 1280, 1024},
+         {-1279, 20, 1278, 900},
+         1080,
+         720},
+        // The minimum gives way only where the area is smaller than it.
+        {"1024×600: das Minimum weicht",
+         {100, 100, 1360, 900},
+         openbox,
+         {0, 0, 1024, 600},
+         {1, 20, 1022, 575},
+         1022,
+         575},
+        {"unter dem Minimum gespeichert",
+         {100, 100, 500, 400},
+         openbox,
+         {0, 0, 1920, 1080},
+         {100, 100, 1080, 720},
+         1080,
+         720},
+        {"ohne Rahmen", {0, 0, 1366, 768}, {}, {0, 0, 1366, 768}, {0, 0, 1366, 768}, 1080, 720},
+        {"Bereich kleiner als der Rahmen", {50, 50, 1360, 900}, openbox, {0, 0, 1, 10}, {1, 20, 1, 1}, 1, 1},
+    };
+    for (const auto& f : faelle) {
+        const auto e = qv::fenster_einpassen(f.innen, 1080, 720, f.rahmen, f.bereich);
+        EXPECT_EQ((std::array{e.innen.x, e.innen.y, e.innen.breite, e.innen.hoehe}),
+                  (std::array{f.erwartet.x, f.erwartet.y, f.erwartet.breite, f.erwartet.hoehe}))
+            << f.name;
+        EXPECT_EQ((std::array{e.min_breite, e.min_hoehe}), (std::array{f.min_breite, f.min_hoehe})) << f.name;
+    }
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ function fremderProzess(s, { lauschen, verbinden, nachricht = '' }) {
        n.createServer((c) => { console.log('verbunden'); c.on('data', (d) => { menge += d.length; console.log('bytes ' + menge); }); c.on('error', () => {}); })
         .listen(${JSON.stringify(lauschen)}, () => console.log('bereit'));`
     : `const c = require('net').connect(${JSON.stringify(verbinden)}, () => { c.end(${JSON.stringify(nachricht)}); console.log('gesendet'); });
-       c.on('error', (e) => console.log('fehler ' + e.code));`;
+       c.on('error', (e) => console.log('fehler ' + e.code));
+       c.on('close', () => console.log('geschlossen'));`;
   const rechte = ['--inh-caps=+dac_override', '--ambient-caps=+dac_override'];
   const p = spawn('setpriv', [`--reuid=${NIEMAND}`, `--regid=${NIEMAND}`, '--clear-groups', ...rechte, process.execPath, '-e', skript],
     { env: s.env, stdio: ['ignore', 'pipe', 'inherit'] });
@@ -44,6 +45,41 @@ async function schliessen(s) {
   await ausfuehren('wmctrl', ['-c', 'Quorvalent'], s.env);
 }
 
+// The window manager handles its requests one after another: once a window of another program that
+// is mapped after them is on screen, it has handled every map, move and resize asked of it before.
+async function fensterverwaltungRunde(s) {
+  const p = spawn('xmessage', ['-name', 'qv-runde', '-geometry', '+0+0', 'Runde'], { env: s.env, stdio: 'ignore' });
+  const ende = new Promise((ok) => p.on('exit', ok));
+  try {
+    await warten(async () => (await ausfuehren('xdotool', ['search', '--onlyvisible', '--classname', '^qv-runde$'], s.env)).code === 0,
+      { was: 'Runde durch die Fensterverwaltung' });
+  } finally {
+    p.kill();
+    await ende;
+  }
+}
+
+// The app's main thread answers the page's host call only after every task it had begun before.
+async function hauptthreadRunde(seite) {
+  assert.ok(await seite.evaluate(() => window.__QV_HOST__.getVersion()));
+}
+
+// The direct children of the root window (frames, menus), with their sizes.
+async function wurzelFenster(s) {
+  const r = await ausfuehren('xwininfo', ['-root', '-children'], s.env);
+  return r.stdout.split('\n').map((z) => z.match(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+/)).filter(Boolean)
+    .map((m) => ({ id: m[1], breite: Number(m[2]) }));
+}
+
+// A window that was not there before and is on screen now, like a menu that opened.
+async function neuesFenster(s, vorher, ausser) {
+  for (const f of await wurzelFenster(s)) {
+    if (vorher.has(f.id) || f.id === ausser) continue;
+    if (/IsViewable/.test((await ausfuehren('xwininfo', ['-id', f.id], s.env)).stdout)) return f;
+  }
+  return null;
+}
+
 // Starts the app and gives its window a size and place of the user's choosing; returns the geometry.
 async function startenUndPlatzieren(s, [breite, hoehe, x, y]) {
   const app = await s.appStarten();
@@ -51,15 +87,25 @@ async function startenUndPlatzieren(s, [breite, hoehe, x, y]) {
   const id = await sichtbar(s);
   await s.xdo('windowsize', id, String(breite), String(hoehe));
   await s.xdo('windowmove', id, String(x), String(y));
-  await sleep(500);
+  await fensterverwaltungRunde(s);
   return { app, vorher: await geometrie(s) };
 }
 
-async function geometrie(s) {
-  const id = await sichtbar(s);
-  const r = await ausfuehren('xwininfo', ['-id', id], s.env);
+async function geometrie(s, id) {
+  const r = await ausfuehren('xwininfo', ['-id', id ?? await sichtbar(s)], s.env);
   const zahl = (name) => Number(r.stdout.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
   return { x: zahl('Absolute upper-left X'), y: zahl('Absolute upper-left Y'), breite: zahl('Width'), hoehe: zahl('Height') };
+}
+
+// The window's frame as the window manager draws it: the window's ancestor right below the root.
+async function rahmen(s) {
+  let id = await sichtbar(s);
+  for (;;) {
+    const baum = (await ausfuehren('xwininfo', ['-tree', '-id', id], s.env)).stdout;
+    const eltern = baum.match(/Parent window id: (0x[0-9a-f]+)/)[1];
+    if (eltern === baum.match(/Root window id: (0x[0-9a-f]+)/)[1]) return geometrie(s, id);
+    id = eltern;
+  }
 }
 
 test('Fenster: Titel, Größen und Schließen in den Tray; Tray-Klicks; „Beenden“ bei verborgenem Fenster endet mit 0', async () => {
@@ -72,7 +118,7 @@ test('Fenster: Titel, Größen und Schließen in den Tray; Tray-Klicks; „Beend
     assert.deepEqual([g.breite, g.hoehe], [1360, 900]);
     // Not smaller than the minimum inner size.
     await s.xdo('windowsize', await sichtbar(s), '800', '500');
-    await sleep(400);
+    await fensterverwaltungRunde(s);
     const klein = await geometrie(s);
     assert.ok(klein.breite >= 1080 && klein.hoehe >= 720, JSON.stringify(klein));
 
@@ -80,12 +126,17 @@ test('Fenster: Titel, Größen und Schließen in den Tray; Tray-Klicks; „Beend
     await verborgen(s);
     assert.equal(app.proc.exitCode, null, 'closing only hides');
 
-    // A right click opens the menu and does not show the window.
+    // A right click opens the menu and does not show the window. The menu is the app's answer to
+    // the click; once the app's main thread has gone past it and the window manager has handled
+    // what the app asked of it, a window shown by the click would be on screen.
+    const vorMenue = new Set((await wurzelFenster(s)).map((f) => f.id));
     await s.trayKlick(3);
-    await sleep(600);
+    const menue = await warten(() => neuesFenster(s, vorMenue), { was: 'Tray-Menü' });
+    await hauptthreadRunde(seite);
+    await fensterverwaltungRunde(s);
     assert.equal(await s.sichtbaresFenster(), null);
     await s.xdo('key', 'Escape');
-    await sleep(200);
+    await warten(async () => !/IsViewable/.test((await ausfuehren('xwininfo', ['-id', menue.id], s.env)).stdout), { was: 'Tray-Menü zu' });
 
     // A left click shows it; a minimised window comes back the same way.
     await s.trayKlick(1);
@@ -120,12 +171,13 @@ test('mit beim_schliessen "beenden" beendet Schließen das Programm; "Beenden" (
   await mitSitzung(async (s) => {
     s.konfigSchreiben({ beim_schliessen: 'Beenden' });
     let app = await s.appStarten();
-    await app.seite();
-    await app.trennen();
+    const seite = await app.seite();
     await schliessen(s);
     await verborgen(s);
-    await sleep(500);
+    // An app that ended with the close would answer no host call after it.
+    await hauptthreadRunde(seite);
     assert.equal(app.proc.exitCode, null);
+    await app.trennen();
     app.proc.kill('SIGKILL');
     await app.beendet();
 
@@ -185,7 +237,7 @@ test('ein Listener eines anderen Benutzers hält die App weder vom Start ab, noc
     assert.equal(statSync(kanal).uid, NIEMAND);
 
     const app = await s.appStarten({ zusatzEnv: { TMPDIR: gemeinsam } });
-    await app.seite();
+    const seite = await app.seite();
     await sichtbar(s);
     assert.deepEqual(app.hostZeilen(), []);
     assert.equal(statSync(kanal).uid, process.getuid(), 'the channel is the app\'s own now');
@@ -197,7 +249,11 @@ test('ein Listener eines anderen Benutzers hält die App weder vom Start ab, noc
     const fremd = fremderProzess(s, { verbinden: kanal, nachricht: JSON.stringify({ argumente: [], arbeitsordner: '/' }) });
     await warten(() => /gesendet|fehler/.test(fremd.ausgabe), { was: 'fremder Klient' });
     assert.match(fremd.ausgabe, /gesendet/);
-    await sleep(1000);
+    // The app drops the foreign connection when it takes it; a window shown for it would be on
+    // screen once the app's main thread and then the window manager have gone past that.
+    await warten(() => fremd.ausgabe.includes('geschlossen'), { was: 'fremde Verbindung abgewiesen' });
+    await hauptthreadRunde(seite);
+    await fensterverwaltungRunde(s);
     assert.equal(await s.sichtbaresFenster(), null, 'a foreign hand-over shows nothing');
 
     // This user's second start still reaches the running instance.
@@ -264,15 +320,61 @@ test('Fensterzustand: Größe und Position kommen zurück; ein entfernter Monito
     app.proc.kill('SIGKILL');
     await app.beendet();
 
-    // Saved hidden with a tray: starts in the tray.
+    // Saved hidden with a tray: starts in the tray. The setup step shows the window, or does not,
+    // before the app serves its page; the window manager then maps what it was asked to.
     writeFileSync(datei, JSON.stringify({ haupt: { ...gespeichert, visible: false } }));
     app = await s.appStarten();
     await app.seite();
-    await sleep(500);
+    await fensterverwaltungRunde(s);
     assert.equal(await s.sichtbaresFenster(), null);
     await s.trayKlick(1);
     await sichtbar(s);
   });
+});
+
+test('das Fenster passt samt Rahmen auf den Bildschirm: beim ersten Start, mit einem größeren gespeicherten Zustand, maximiert gespeichert', async () => {
+  const gespeichert = { width: 1520, height: 960, x: 40, y: 30, maximized: false, visible: true, decorations: true, fullscreen: false };
+  // On the largest screen both sizes fit as they are; on the smallest the minimum size gives way.
+  for (const [bildschirm, passtSchon] of [['1366x768', false], ['1280x800', false], ['1024x600', false], ['1600x1000', true]]) {
+    const [schirmBreite, schirmHoehe] = bildschirm.split('x').map(Number);
+    const imSchirm = ({ x, y, breite, hoehe }) => x >= 0 && y >= 0 && x + breite <= schirmBreite && y + hoehe <= schirmHoehe;
+    await mitSitzung({ bildschirm }, async (s) => {
+      const datei = join(s.konfigOrdner, '.window-state.json');
+      for (const [name, zustand, wunsch] of [['erster Start', null, [1360, 900]], ['gespeichert 1520×960', gespeichert, [1520, 960]]]) {
+        const was = `${bildschirm}, ${name}`;
+        if (zustand) writeFileSync(datei, JSON.stringify({ haupt: zustand }));
+        const app = await s.appStarten();
+        await app.seite();
+        const { innen, aussen } = await warten(async () => {
+          const m = { innen: await geometrie(s), aussen: await rahmen(s) };
+          return imSchirm(m.aussen) ? m : null;
+        }, { was: `${was}: Rahmen im Bildschirm` });
+        // As large as asked where the screen has room for it, else as large as the screen allows.
+        assert.deepEqual([innen.breite, innen.hoehe], [
+          Math.min(wunsch[0], schirmBreite - (aussen.breite - innen.breite)),
+          Math.min(wunsch[1], schirmHoehe - (aussen.hoehe - innen.hoehe)),
+        ], was);
+        if (passtSchon && zustand) assert.deepEqual([innen.x, innen.y], [zustand.x, zustand.y], was);
+        // "Beenden" comes after every step of the window's fitting: the state saved then is the window measured.
+        await app.trennen();
+        await s.trayMenue(3);
+        assert.equal((await app.beendet()).code, 0, was);
+        const z = JSON.parse(readFileSync(datei, 'utf8')).haupt;
+        assert.deepEqual([z.x, z.y, z.width, z.height], [innen.x, innen.y, innen.breite, innen.hoehe], was);
+      }
+
+      // Saved maximised, it comes back maximised; un-maximised, it fits too.
+      writeFileSync(datei, JSON.stringify({ haupt: { ...gespeichert, maximized: true } }));
+      await s.appStarten();
+      const maximiert = async () => {
+        const zustand = (await ausfuehren('xprop', ['-id', await sichtbar(s), '_NET_WM_STATE'], s.env)).stdout;
+        return /_NET_WM_STATE_MAXIMIZED_VERT/.test(zustand) && /_NET_WM_STATE_MAXIMIZED_HORZ/.test(zustand);
+      };
+      await warten(async () => (await maximiert()) && imSchirm(await rahmen(s)), { was: `${bildschirm}: maximiert` });
+      await ausfuehren('wmctrl', ['-r', 'Quorvalent', '-b', 'remove,maximized_vert,maximized_horz'], s.env);
+      await warten(async () => !(await maximiert()) && imSchirm(await rahmen(s)), { was: `${bildschirm}: nicht mehr maximiert` });
+    });
+  }
 });
 
 test('Verbergen und Zeigen behält Größe und Platz: Tray, „Öffnen“ und ein zweiter Start', async () => {
@@ -287,7 +389,7 @@ test('Verbergen und Zeigen behält Größe und Platz: Tray, „Öffnen“ und ei
       await verborgen(s);
       await zeigen();
       await sichtbar(s);
-      await sleep(300);
+      await fensterverwaltungRunde(s);
       assert.deepEqual(await geometrie(s), vorher, name);
     }
   });
@@ -314,7 +416,7 @@ test('ein maximiertes Fenster kommt maximiert zurück und kehrt beim Aufheben de
     await warten(async () => (await geometrie(s)).breite > 1500, { was: 'maximiert nach Zeigen' });
     await maximieren(false);
     await warten(async () => (await geometrie(s)).breite < 1500, { was: 'normal' });
-    await sleep(300);
+    await fensterverwaltungRunde(s);
     assert.deepEqual(await geometrie(s), vorher);
   });
 });
@@ -322,14 +424,15 @@ test('ein maximiertes Fenster kommt maximiert zurück und kehrt beim Aufheben de
 test('ohne Tray minimiert Schließen das Fenster, und es kommt zurück', async () => {
   await mitSitzung({ tray: false }, async (s) => {
     const app = await s.appStarten();
-    await app.seite();
+    const seite = await app.seite();
     const id = await sichtbar(s);
     const verwaltet = async () => (await ausfuehren('wmctrl', ['-l'], s.env)).stdout.includes(' Quorvalent');
     const zustand = async () => (await ausfuehren('xprop', ['-id', id, '_NET_WM_STATE'], s.env)).stdout;
     await schliessen(s);
     await warten(async () => /_NET_WM_STATE_HIDDEN/.test(await zustand()), { was: 'minimiert' });
     assert.ok(await verwaltet(), 'still a window of the desktop, not withdrawn');
-    await sleep(500);
+    // An app that ended with the close would answer no host call after it.
+    await hauptthreadRunde(seite);
     assert.equal(app.proc.exitCode, null);
     // The desktop's window list brings it back, and so does a second start.
     await ausfuehren('wmctrl', ['-a', 'Quorvalent'], s.env);
@@ -437,23 +540,12 @@ test('das Kontextmenü der Engine spricht Deutsch', async () => {
     const app = await s.appStarten();
     await app.seite();
     const haupt = await sichtbar(s);
-    const fenster = async () => {
-      const r = await ausfuehren('xwininfo', ['-root', '-children'], s.env);
-      return r.stdout.split('\n').map((z) => z.match(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+/)).filter(Boolean)
-        .map((m) => ({ id: m[1], breite: Number(m[2]) }));
-    };
-    const vorher = new Set((await fenster()).map((f) => f.id));
+    const vorher = new Set((await wurzelFenster(s)).map((f) => f.id));
     const g = await geometrie(s);
     await s.xdo('mousemove', String(g.x + 800), String(g.y + 600));
     await sleep(300);
     await s.xdo('click', '3');
-    const menue = await warten(async () => {
-      for (const f of await fenster()) {
-        if (vorher.has(f.id) || f.id === haupt) continue;
-        if (/IsViewable/.test((await ausfuehren('xwininfo', ['-id', f.id], s.env)).stdout)) return f;
-      }
-      return null;
-    }, { was: 'Kontextmenü' });
+    const menue = await warten(() => neuesFenster(s, vorher, haupt), { was: 'Kontextmenü' });
     // The menu's text cannot be read from outside; its width can. Its longest entry is
     // "Quelltext der Seite anzeigen" (about 220 px here); the untranslated "View page source"
     // makes it about 160 px wide.

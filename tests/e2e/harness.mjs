@@ -84,8 +84,9 @@ function lebt(pid) {
   }
 }
 
-// One X session with its own HOME. `tray: false` leaves the session without a tray host.
-export async function sitzungStarten({ tray = true, fensterverwaltung = true } = {}) {
+// One X session with its own HOME. `tray: false` leaves the session without a tray host;
+// `bildschirm` is the screen's size, "WIDTHxHEIGHT".
+export async function sitzungStarten({ tray = true, fensterverwaltung = true, bildschirm = '1920x1080' } = {}) {
   const verzeichnis = tempordnerAnlegen('qv-e2e-');
   const home = join(verzeichnis, 'home');
   const laufzeit = join(verzeichnis, 'laufzeit');
@@ -120,7 +121,7 @@ export async function sitzungStarten({ tray = true, fensterverwaltung = true } =
   };
 
   // Xvfb picks a free display itself and tells us which.
-  const xvfb = starten('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], basisEnv);
+  const xvfb = starten('Xvfb', ['-displayfd', '1', '-screen', '0', `${bildschirm}x24`, '-nolisten', 'tcp'], basisEnv);
   const nummer = await new Promise((ok, fehler) => {
     let text = '';
     xvfb.stdout.on('data', (d) => {
